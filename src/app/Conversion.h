@@ -1,0 +1,54 @@
+#pragma once
+// Conversion control without the window: what a conversion is asked to do,
+// how its paths are formed, which converter runs, and the frame around it.
+
+#include "codelist/ConversionHost.h"
+
+#include <string>
+
+namespace quv {
+
+enum class Machine { Playstation, Saturn };
+enum class Direction { TxtToBin, BinToTxt };
+
+struct ConversionRequest {
+    quv::Machine Machine = Machine::Playstation;
+    quv::Direction Direction = Direction::TxtToBin;
+    std::u16string SourceDirectory;
+    std::u16string SourceFileName;
+    std::u16string SourcePath;
+    std::u16string OutputPath;
+};
+
+// The platform's directory separator.
+#ifdef _WIN32
+inline constexpr char16_t PathSeparator = u'\\';
+#else
+inline constexpr char16_t PathSeparator = u'/';
+#endif
+
+// The directory and the name, with exactly one separator between them.
+std::u16string MakeSourcePath(std::u16string_view directory, std::u16string_view fileName);
+
+// The source path without its last three characters, then "txt" or "bin".
+std::u16string MakeOutputPath(std::u16string_view sourcePath, Direction direction);
+
+ConversionRequest MakeRequest(Machine machine, Direction direction, std::u16string directory,
+                              std::u16string fileName);
+
+// The converter table: exactly one converter per console and direction.
+Converter ConverterFor(Machine machine, Direction direction);
+
+enum class ConversionOutcome {
+    Completed,  // the converter read its source to the end (warnings allowed)
+    Stopped,    // the user stopped it; the output holds what was converted
+    Failed,     // refused or an I/O error: no output written, message shown
+};
+
+// The converter frame: reads the source's time, opens the source, writes the
+// output to a temporary file beside the target and moves it over the target
+// only when the converter ends normally or by a stop. Every failure is shown
+// through the host and leaves the target as it was.
+ConversionOutcome RunConversion(const ConversionRequest& request, ConversionHost& host);
+
+}  // namespace quv

@@ -1,0 +1,125 @@
+#pragma once
+// The frame both binary code lists share: the running offset, 4-byte
+// alignment, the header game, the terminator and the size limit.
+
+#include "codelist/ConversionError.h"
+#include "codelist/ConversionHost.h"
+#include "codelist/Messages.h"
+#include "codelist/TextFormat.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quv {
+
+// The title of the dummy game every list starts with.
+inline constexpr std::string_view NewGameTitle = "--- New Game ---";
+inline constexpr std::size_t ListTerminatorSize = 14;
+inline constexpr std::uint8_t ListTerminatorByte = 0xFF;
+inline constexpr std::int64_t MaxLoadableSize = 32768;
+
+// Bytes of padding that bring `offset` to the next multiple of 4.
+constexpr std::int64_t AlignmentPadding(std::int64_t offset)
+{
+    return offset % 4 == 0 ? 0 : 4 - offset % 4;
+}
+
+// Writes bytes in order and counts them: the running offset is always the
+// length of the list written so far.
+class BinaryWriter {
+public:
+    explicit BinaryWriter(std::ostream& output);
+    BinaryWriter(const BinaryWriter&) = delete;
+    BinaryWriter& operator=(const BinaryWriter&) = delete;
+
+    void Byte(std::uint8_t value);
+    void Bytes(std::span<const std::uint8_t> values);
+    void Zeros(std::int64_t count);
+    void Uint16Le(std::uint16_t value);
+    void Uint32Le(std::uint32_t value);
+    void Uint16Be(std::uint16_t value);
+    void Uint32Be(std::uint32_t value);
+    // Pads with 0x00 up to the next multiple of 4.
+    void Align();
+
+    std::int64_t Offset() const noexcept { return offset_; }
+    // Hands the buffered bytes to the output; raises OutputUnwritable when it fails.
+    void Flush();
+
+private:
+    std::ostream& output_;
+    std::string buffer_;
+    std::int64_t offset_ = 0;
+};
+
+// Writes the terminator, flushes, and warns when the device cannot load the list.
+void FinishBinaryList(BinaryWriter& writer, ConversionHost& host);
+
+// Raised by BinaryReader when a read goes past the end of the list.
+struct ListEnded {};
+
+// Reads bytes in order and counts them. It never reads past the end of the
+// source: a read there raises ListEnded.
+class BinaryReader {
+public:
+    explicit BinaryReader(std::istream& source);
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
+
+    bool AtEnd();
+    std::uint8_t Byte();
+    void Skip(std::int64_t count);
+    // Skips up to the next multiple of 4.
+    void SkipAlignment();
+    std::uint16_t Uint16Le();
+    std::uint32_t Uint32Le();
+    std::uint16_t Uint16Be();
+    std::uint32_t Uint32Be();
+
+    std::int64_t Offset() const noexcept { return offset_; }
+
+private:
+    bool Refill();
+
+    std::istream& source_;
+    std::string buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool exhausted_ = false;
+    std::int64_t offset_ = 0;
+};
+
+// The reading loop both binary-to-text converters share. Skips the header
+// game, then once per game: PollStop, the end of the file or a record that
+// starts with 0xFF ends the list; otherwise `readGame(firstByte)` reads the
+// record and writes its lines, which are kept only when the record was read
+// whole. A record cut short by the end of the file is dropped with a warning
+// that names its offset.
+template <class ReadGame>
+void ReadBinaryList(BinaryReader& reader, TextListWriter& writer, ConversionHost& host, std::int64_t headerSize,
+                    ReadGame&& readGame)
+{
+    std::int64_t recordStart = 0;
+    try {
+        reader.Skip(headerSize);
+        while (!host.PollStop() && !reader.AtEnd()) {
+            recordStart = reader.Offset();
+            const std::uint8_t first = reader.Byte();
+            if (first == ListTerminatorByte) {
+                break;
+            }
+            readGame(first);
+            writer.Commit();
+        }
+    } catch (const ListEnded&) {
+        writer.Discard();
+        writer.Flush();
+        host.ShowMessage(Messages::ListCutShort(recordStart));
+    }
+    writer.Flush();
+}
+
+}  // namespace quv

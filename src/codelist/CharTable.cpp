@@ -1,0 +1,74 @@
+#include "codelist/CharTable.h"
+
+namespace quv {
+namespace {
+
+constexpr std::array<char16_t, 256> BuildTable()
+{
+    std::array<char16_t, 256> table{};
+    for (auto& entry : table) {
+        entry = FillerChar;
+    }
+    for (int code = 32; code <= 126; ++code) {
+        table[static_cast<std::size_t>(code)] = static_cast<char16_t>(code);
+    }
+    // The device's kana order: it follows the code page only from ｱ to ﾉ.
+    constexpr char16_t kana[] = u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉ"
+                                u"ｧｨｩｪｫ"
+                                u"ﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛ"
+                                u"ﾞﾟﾜｦﾝｯｬｭｮｰ";
+    static_assert(sizeof(kana) / sizeof(kana[0]) == 190 - 132 + 1);
+    for (std::size_t i = 0; i + 1 < sizeof(kana) / sizeof(kana[0]); ++i) {
+        table[132 + i] = kana[i];
+    }
+    return table;
+}
+
+// Reverse lookup over the whole BMP would be 64 KiB; the table's characters
+// live in two small ranges, so two small arrays do.
+struct ReverseTable {
+    std::array<std::uint8_t, 128> Ascii{};
+    std::array<std::uint8_t, 0xFFA0 - 0xFF60> HalfWidth{};
+};
+
+constexpr ReverseTable BuildReverse(const std::array<char16_t, 256>& table)
+{
+    ReverseTable reverse{};
+    reverse.Ascii.fill(255);
+    reverse.HalfWidth.fill(255);
+    // Walk downwards so that the smallest code wins, as the linear search does.
+    for (int code = 255; code >= 0; --code) {
+        const char16_t ch = table[static_cast<std::size_t>(code)];
+        const auto value = static_cast<std::uint8_t>(code);
+        if (ch < 128) {
+            reverse.Ascii[ch] = value;
+        } else if (ch >= 0xFF60 && ch < 0xFFA0) {
+            reverse.HalfWidth[ch - 0xFF60u] = value;
+        }
+    }
+    return reverse;
+}
+
+constexpr ReverseTable Reverse = BuildReverse(BuildTable());
+
+}  // namespace
+
+const std::array<char16_t, 256> ChrTbl = BuildTable();
+
+char16_t CodeToChar(std::uint8_t code)
+{
+    return ChrTbl[code];
+}
+
+std::uint8_t CharToCode(char16_t ch)
+{
+    if (ch < 128) {
+        return Reverse.Ascii[ch];
+    }
+    if (ch >= 0xFF60 && ch < 0xFFA0) {
+        return Reverse.HalfWidth[ch - 0xFF60u];
+    }
+    return 255;
+}
+
+}  // namespace quv

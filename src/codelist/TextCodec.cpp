@@ -1,0 +1,169 @@
+#include "codelist/TextCodec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quv {
+namespace {
+
+// One U+FFFD per undecodable byte, whatever the reason ICU gives.
+void ReplaceEachByte(const void*, UConverterToUnicodeArgs* args, const char*, int32_t length,
+                     UConverterCallbackReason reason, UErrorCode* error)
+{
+    if (reason > UCNV_IRREGULAR) {
+        return;  // reset, close, clone: nothing to replace
+    }
+    *error = U_ZERO_ERROR;
+    const UChar replacement = ReplacementChar;
+    for (int32_t i = 0; i < length && U_SUCCESS(*error); ++i) {
+        ucnv_cbToUWriteUChars(args, &replacement, 1, 0, error);
+    }
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr OpenCp932()
+{
+    UErrorCode error = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open("windows-932", &error));
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("the code page 932 converter is missing from ICU");
+    }
+    ucnv_setToUCallBack(converter.get(), ReplaceEachByte, nullptr, nullptr, nullptr, &error);
+    ucnv_setSubstChars(converter.get(), "?", 1, &error);
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("the code page 932 converter cannot be set up");
+    }
+    return converter;
+}
+
+UConverter* Cp932()
+{
+    // ICU converters keep state between calls, so each thread has its own.
+    thread_local ConverterPtr converter = OpenCp932();
+    return converter.get();
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void DecodeCp932(std::string_view bytes, std::u16string& out)
+{
+    if (IsAscii(bytes)) {
+        out.append(bytes.begin(), bytes.end());
+        return;
+    }
+    UConverter* converter = Cp932();
+    ucnv_resetToUnicode(converter);
+    const std::size_t start = out.size();
+    // A byte never gives more than one UTF-16 unit in this code page.
+    out.resize(start + bytes.size());
+    UChar* target = reinterpret_cast<UChar*>(out.data() + start);
+    UChar* targetEnd = target + bytes.size();
+    const char* source = bytes.data();
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter, &target, targetEnd, &source, bytes.data() + bytes.size(), nullptr, true, &error);
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("code page 932 decoding failed");
+    }
+    out.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(out.data())));
+}
+
+std::u16string DecodeCp932(std::string_view bytes)
+{
+    std::u16string text;
+    DecodeCp932(bytes, text);
+    return text;
+}
+
+void EncodeCp932(std::u16string_view text, std::string& out)
+{
+    bool ascii = true;
+    for (const char16_t ch : text) {
+        if (ch >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        for (const char16_t ch : text) {
+            out.push_back(static_cast<char>(ch));
+        }
+        return;
+    }
+    UConverter* converter = Cp932();
+    ucnv_resetFromUnicode(converter);
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2 + 2);
+    char* target = out.data() + start;
+    const UChar* source = reinterpret_cast<const UChar*>(text.data());
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, source + text.size(), nullptr, true,
+                     &error);
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("code page 932 encoding failed");
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
+}
+
+std::string EncodeCp932(std::u16string_view text)
+{
+    std::string bytes;
+    EncodeCp932(text, bytes);
+    return bytes;
+}
+
+std::string ToUtf8(std::u16string_view text)
+{
+    std::string bytes(text.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strToUTF8WithSub(bytes.data(), static_cast<int32_t>(bytes.size()), &length,
+                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                       ReplacementChar, nullptr, &error);
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("UTF-8 encoding failed");
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
+void DecodeUtf8(std::string_view bytes, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() + 1);
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data() + start), static_cast<int32_t>(bytes.size() + 1),
+                         &length, bytes.data(), static_cast<int32_t>(bytes.size()), ReplacementChar, nullptr,
+                         &error);
+    if (U_FAILURE(error)) {
+        throw std::runtime_error("UTF-8 decoding failed");
+    }
+    out.resize(start + static_cast<std::size_t>(length));
+}
+
+std::u16string FromUtf8(std::string_view bytes)
+{
+    std::u16string text;
+    DecodeUtf8(bytes, text);
+    return text;
+}
+
+}  // namespace quv

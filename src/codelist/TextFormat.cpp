@@ -1,0 +1,318 @@
+#include "codelist/TextFormat.h"
+
+#include "codelist/CharTable.h"
+#include "codelist/TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <istream>
+#include <ostream>
+
+namespace quv {
+namespace {
+
+constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t WriteChunk = 64 * 1024;
+
+constexpr std::u16string_view MasterName = u"MASTER CODE";
+constexpr std::u16string_view MasterNameKana = u"ﾏｽﾀｰ ｺｰﾄﾞ";
+
+constexpr std::string_view WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// Every entry of the character table is one byte of code page 932.
+std::array<char, 256> BuildCodeBytes()
+{
+    std::array<char, 256> bytes{};
+    for (std::size_t code = 0; code < bytes.size(); ++code) {
+        const std::string encoded = EncodeCp932(std::u16string_view(&ChrTbl[code], 1));
+        bytes[code] = encoded.size() == 1 ? encoded[0] : '?';
+    }
+    return bytes;
+}
+
+const std::array<char, 256>& CodeBytes()
+{
+    static const std::array<char, 256> bytes = BuildCodeBytes();
+    return bytes;
+}
+
+void AppendDigits(std::string& out, int value, int width)
+{
+    char digits[12];
+    int count = 0;
+    auto magnitude = static_cast<unsigned>(value < 0 ? 0 : value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 && count < 12);
+    for (int i = count; i < width; ++i) {
+        out.push_back('0');
+    }
+    while (count > 0) {
+        out.push_back(digits[--count]);
+    }
+}
+
+void AppendHex(std::string& out, std::uint32_t value, int digits)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out.push_back(hex[(value >> shift) & 0xF]);
+    }
+}
+
+}  // namespace
+
+void NormalizeLine(std::u16string& line)
+{
+    for (char16_t& ch : line) {
+        if (ch >= u'a' && ch <= u'z') {
+            ch = static_cast<char16_t>(ch - (u'a' - u'A'));
+        }
+    }
+    const std::size_t first = line.find_first_not_of(u' ');
+    if (first == std::u16string::npos) {
+        line.clear();
+        return;
+    }
+    const std::size_t last = line.find_last_not_of(u' ');
+    line.erase(last + 1);
+    line.erase(0, first);
+}
+
+LineClass ClassifyLine(std::u16string_view normalized)
+{
+    if (normalized.empty()) {
+        return LineClass::Blank;
+    }
+    if (normalized.front() == u'#' || normalized.front() == u';') {
+        return LineClass::Comment;
+    }
+    if (normalized == u".END") {
+        return LineClass::EndMarker;
+    }
+    if (normalized == u".STOP") {
+        return LineClass::StopMarker;
+    }
+    return LineClass::Content;
+}
+
+std::optional<std::u16string_view> CutTitle(std::u16string_view normalized)
+{
+    if (normalized.size() < 2) {
+        return std::nullopt;
+    }
+    return normalized.substr(1, normalized.size() - 2);
+}
+
+bool IsOffLine(std::u16string_view normalized)
+{
+    return normalized.ends_with(u".OFF");
+}
+
+std::optional<std::u16string_view> CutName(std::u16string_view normalized)
+{
+    if (normalized.size() < 2) {
+        return std::nullopt;
+    }
+    const std::size_t close = normalized.find(u'"', 1);
+    if (close == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return normalized.substr(1, close - 1);
+}
+
+bool IsMasterName(std::u16string_view name)
+{
+    return name == MasterName || name == MasterNameKana;
+}
+
+std::optional<CodeFields> CutCodeFields(std::u16string_view normalized)
+{
+    if (normalized.size() < 12) {
+        return std::nullopt;
+    }
+    return CodeFields{normalized.substr(0, 8), normalized.substr(normalized.size() - 4)};
+}
+
+std::optional<std::uint32_t> ParseHex(std::u16string_view digits)
+{
+    if (digits.empty() || digits.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (const char16_t ch : digits) {
+        std::uint32_t digit = 0;
+        if (ch >= u'0' && ch <= u'9') {
+            digit = static_cast<std::uint32_t>(ch - u'0');
+        } else if (ch >= u'A' && ch <= u'F') {
+            digit = static_cast<std::uint32_t>(ch - u'A' + 10);
+        } else {
+            return std::nullopt;
+        }
+        value = (value << 4) | digit;
+    }
+    return value;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(ReadChunk, '\0') {}
+
+bool TextLineReader::Refill()
+{
+    if (exhausted_) {
+        return false;
+    }
+    source_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (source_.bad()) {
+        throw ConversionError::SourceUnreadable();
+    }
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(source_.gcount());
+    if (end_ < buffer_.size()) {
+        exhausted_ = true;
+    }
+    return end_ > 0;
+}
+
+bool TextLineReader::Next(std::u16string& line)
+{
+    line.clear();
+    carry_.clear();
+    while (true) {
+        const auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(begin_);
+        const auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
+        const auto newline = std::find(first, last, '\n');
+        if (newline != last) {
+            std::string_view bytes(&*first, static_cast<std::size_t>(newline - first));
+            begin_ = static_cast<std::size_t>(newline - buffer_.begin()) + 1;
+            if (!carry_.empty()) {
+                carry_.append(bytes);
+                bytes = carry_;
+            }
+            if (bytes.ends_with('\r')) {
+                bytes.remove_suffix(1);
+            }
+            DecodeCp932(bytes, line);
+            return true;
+        }
+        carry_.append(first, last);
+        begin_ = end_;
+        if (!Refill()) {
+            if (carry_.empty()) {
+                return false;
+            }
+            std::string_view bytes(carry_);
+            if (bytes.ends_with('\r')) {
+                bytes.remove_suffix(1);
+            }
+            DecodeCp932(bytes, line);
+            carry_.clear();
+            return true;
+        }
+    }
+}
+
+// ---- writing ----------------------------------------------------------------
+
+TextListWriter::TextListWriter(std::ostream& output) : output_(output) {}
+
+void TextListWriter::EndOfLine()
+{
+    pending_ += "\r\n";
+}
+
+void TextListWriter::HeaderLines(std::u16string_view console, std::u16string_view fileName, const SourceTime& time)
+{
+    std::string& out = committed_;
+    out += "#--- ";
+    EncodeCp932(console, out);
+    out += ' ';
+    EncodeCp932(fileName, out);
+    out += ' ';
+    AppendDigits(out, time.Year, 4);
+    out += '/';
+    AppendDigits(out, time.Month, 2);
+    out += '/';
+    AppendDigits(out, time.Day, 2);
+    out += '(';
+    out += WeekdayNames[static_cast<std::size_t>(std::clamp(time.Weekday, 0, 6))];
+    out += ") ";
+    AppendDigits(out, time.Hour, 2);
+    out += ':';
+    AppendDigits(out, time.Minute, 2);
+    out += ':';
+    AppendDigits(out, time.Second, 2);
+    out += " ---\r\n#\r\n";
+}
+
+void TextListWriter::SeparatorLine()
+{
+    pending_ += "#---------------------------------------";
+    EndOfLine();
+}
+
+void TextListWriter::EmptyLine()
+{
+    EndOfLine();
+}
+
+void TextListWriter::EndLine()
+{
+    pending_ += ".end";
+    EndOfLine();
+}
+
+void TextListWriter::NameLine(std::span<const std::uint8_t> codes, bool off)
+{
+    const auto& bytes = CodeBytes();
+    pending_ += '"';
+    for (const std::uint8_t code : codes) {
+        pending_ += bytes[code];
+    }
+    pending_ += '"';
+    if (off) {
+        pending_ += ".off";
+    }
+    EndOfLine();
+}
+
+void TextListWriter::MasterCodeLine()
+{
+    pending_ += "\"Master Code\"";
+    EndOfLine();
+}
+
+void TextListWriter::CodeLine(std::uint32_t address, std::uint16_t value)
+{
+    AppendHex(pending_, address, 8);
+    pending_ += ' ';
+    AppendHex(pending_, value, 4);
+    EndOfLine();
+}
+
+void TextListWriter::Commit()
+{
+    committed_ += pending_;
+    pending_.clear();
+    if (committed_.size() >= WriteChunk) {
+        Flush();
+    }
+}
+
+void TextListWriter::Discard()
+{
+    pending_.clear();
+}
+
+void TextListWriter::Flush()
+{
+    output_.write(committed_.data(), static_cast<std::streamsize>(committed_.size()));
+    committed_.clear();
+    if (!output_) {
+        throw ConversionError::OutputUnwritable();
+    }
+}
+
+}  // namespace quv

@@ -1,0 +1,140 @@
+#pragma once
+// The text code list: how its lines are read, classified and cut, and how a
+// list is written.
+
+#include "codelist/ConversionError.h"
+#include "codelist/ConversionHost.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quv {
+
+enum class LineClass { Comment, EndMarker, StopMarker, Blank, Content };
+
+enum class ReadingState { ExpectTitle, ExpectGroupName, InCodes };
+
+// Upper-cases a to z and trims U+0020 at both ends, in place.
+void NormalizeLine(std::u16string& line);
+
+LineClass ClassifyLine(std::u16string_view normalized);
+
+// The line without its first and last character; none for a line under 2 characters.
+std::optional<std::u16string_view> CutTitle(std::u16string_view normalized);
+
+// Off when the whole line ends in ".OFF".
+bool IsOffLine(std::u16string_view normalized);
+
+// From the second character up to the next double quote; none without that quote.
+std::optional<std::u16string_view> CutName(std::u16string_view normalized);
+
+// "MASTER CODE" or "ﾏｽﾀｰ ｺｰﾄﾞ".
+bool IsMasterName(std::u16string_view name);
+
+// The first 8 and the last 4 characters of a code line; none under 12 characters.
+struct CodeFields {
+    std::u16string_view Address;
+    std::u16string_view Value;
+};
+std::optional<CodeFields> CutCodeFields(std::u16string_view normalized);
+
+// Upper-case hexadecimal digits only (the line is normalised), at most 8 of them.
+std::optional<std::uint32_t> ParseHex(std::u16string_view digits);
+
+// ---- reading ----------------------------------------------------------------
+
+// Splits a text list into lines and decodes them. A line ends at LF, with or
+// without a CR before it; a last line without a line end is still a line.
+class TextLineReader {
+public:
+    explicit TextLineReader(std::istream& source);
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    // The next line, decoded but not normalised; false at the end of the text.
+    bool Next(std::u16string& line);
+
+private:
+    bool Refill();
+
+    std::istream& source_;
+    std::string buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::string carry_;
+    bool exhausted_ = false;
+};
+
+enum class ReadingEnd { StopMarker, EndOfText, StopRequested };
+
+// The reading loop both text-to-binary converters share: one pass per line,
+// PollStop first, then the line is read, counted and normalised, and handed to
+// `handle(LineClass, std::u16string_view normalized, std::int64_t lineNumber)`.
+// ".STOP" is not handed on; it ends reading. A source without a single line
+// is refused.
+template <class Handler>
+ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& handle)
+{
+    TextLineReader reader(source);
+    std::u16string line;
+    std::int64_t lineNumber = 0;
+    while (true) {
+        if (host.PollStop()) {
+            return ReadingEnd::StopRequested;
+        }
+        if (!reader.Next(line)) {
+            if (lineNumber == 0) {
+                throw ConversionError::EmptySource();
+            }
+            return ReadingEnd::EndOfText;
+        }
+        ++lineNumber;
+        NormalizeLine(line);
+        const LineClass lineClass = ClassifyLine(line);
+        if (lineClass == LineClass::StopMarker) {
+            return ReadingEnd::StopMarker;
+        }
+        handle(lineClass, std::u16string_view(line), lineNumber);
+    }
+}
+
+// ---- writing ----------------------------------------------------------------
+
+// Writes a text list in code page 932 with CR LF. Lines of a game are held
+// until Commit(), so that a game the reader could not finish leaves no trace.
+class TextListWriter {
+public:
+    explicit TextListWriter(std::ostream& output);
+    TextListWriter(const TextListWriter&) = delete;
+    TextListWriter& operator=(const TextListWriter&) = delete;
+
+    // "#--- Playstation NAME yyyy/mm/dd(ddd) hh:nn:ss ---" and "#", written at once.
+    void HeaderLines(std::u16string_view console, std::u16string_view fileName, const SourceTime& time);
+
+    void SeparatorLine();
+    void EmptyLine();
+    void EndLine();
+    // A double quote, the characters of the device codes, a double quote, and ".off" when off.
+    void NameLine(std::span<const std::uint8_t> codes, bool off = false);
+    void MasterCodeLine();
+    // 8 hexadecimal digits, a space, 4 hexadecimal digits.
+    void CodeLine(std::uint32_t address, std::uint16_t value);
+
+    void Commit();
+    void Discard();
+    // Hands everything committed to the output; raises OutputUnwritable when it fails.
+    void Flush();
+
+private:
+    void EndOfLine();
+
+    std::ostream& output_;
+    std::string committed_;
+    std::string pending_;
+};
+
+}  // namespace quv

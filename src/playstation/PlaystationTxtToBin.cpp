@@ -1,0 +1,247 @@
+#include "playstation/PlaystationList.h"
+
+#include "codelist/BinaryList.h"
+#include "codelist/CharTable.h"
+#include "codelist/ConversionError.h"
+#include "codelist/Messages.h"
+#include "codelist/TextFormat.h"
+
+#include <vector>
+
+namespace quv {
+namespace {
+
+using namespace playstation;
+
+struct Code {
+    std::uint32_t Address = 0;
+    std::uint16_t Value = 0;
+};
+
+struct GroupSlot {
+    std::array<std::uint8_t, MaxNameLength> Name{};
+    std::size_t NameLength = 0;
+    std::uint8_t OnOff = GroupOn;
+    std::array<Code, MaxCodesPerGroup> Codes{};
+    int CodeCount = 0;
+};
+
+// A game's master codes and groups, held until the game ends, because the
+// counts stand before them in the list. Reused for every game.
+struct PendingGame {
+    std::array<Code, MaxMasterCodes> MasterCodes{};
+    int MasterCount = 0;
+    std::vector<GroupSlot> Groups = std::vector<GroupSlot>(MaxGroupsPerGame);
+    int ClosedGroups = 0;
+};
+
+class TxtToBin {
+public:
+    TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
+
+    void Run()
+    {
+        writer_.Bytes(NewGameHeader);
+        const ReadingEnd end = ReadTextList(context_.Source, context_.Host,
+                                            [this](LineClass lineClass, std::u16string_view line,
+                                                   std::int64_t lineNumber) { Handle(lineClass, line, lineNumber); });
+        // A game the text leaves open still ends, so that the list reads back.
+        if (state_ == ReadingState::InCodes && !GroupHasCode()) {
+            if (end != ReadingEnd::StopRequested) {
+                Refuse(groupLine_, Messages::GroupWithoutCode);
+            }
+            state_ = ReadingState::ExpectGroupName;  // a stop leaves the empty group out
+        }
+        if (state_ != ReadingState::ExpectTitle) {
+            EndGame();
+        }
+        FinishBinaryList(writer_, context_.Host);
+    }
+
+private:
+    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
+    {
+        throw ConversionError::RefusedLine(line, reason);
+    }
+
+    GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
+
+    bool GroupHasCode()
+    {
+        // Master codes count for the whole game: a second master group adds to the first.
+        return master_ ? game_.MasterCount > 0 : CurrentGroup().CodeCount > 0;
+    }
+
+    void Handle(LineClass lineClass, std::u16string_view line, std::int64_t lineNumber)
+    {
+        switch (lineClass) {
+        case LineClass::Comment:
+        case LineClass::StopMarker:
+            return;
+        case LineClass::EndMarker:
+            if (state_ == ReadingState::ExpectTitle) {
+                Refuse(lineNumber, Messages::EndWithoutTitle);
+            }
+            if (state_ == ReadingState::InCodes) {
+                if (!GroupHasCode()) {
+                    Refuse(groupLine_, Messages::GroupWithoutCode);
+                }
+                CloseGroup();
+            }
+            EndGame();
+            return;
+        case LineClass::Blank:
+            if (state_ == ReadingState::InCodes && GroupHasCode()) {
+                CloseGroup();
+            }
+            return;
+        case LineClass::Content:
+            break;
+        }
+        switch (state_) {
+        case ReadingState::ExpectTitle:
+            Title(line, lineNumber);
+            break;
+        case ReadingState::ExpectGroupName:
+            GroupName(line, lineNumber);
+            break;
+        case ReadingState::InCodes:
+            CodeLine(line, lineNumber);
+            break;
+        }
+    }
+
+    void Title(std::u16string_view line, std::int64_t lineNumber)
+    {
+        const auto title = CutTitle(line);
+        if (!title) {
+            Refuse(lineNumber, Messages::TitleLineInvalid);
+        }
+        if (title->empty()) {
+            Refuse(lineNumber, Messages::TitleEmpty);
+        }
+        // A first byte of FF would end the list; a 00 anywhere would end the title.
+        if (CharToCode(title->front()) == ListTerminatorByte) {
+            Refuse(lineNumber, Messages::TitleFirstCharUnusable);
+        }
+        for (const char16_t ch : *title) {
+            const std::uint8_t code = CharToCode(ch);
+            if (code == 0) {
+                Refuse(lineNumber, Messages::FillerInName);
+            }
+            writer_.Byte(code);
+        }
+        writer_.Byte(0);
+        game_.MasterCount = 0;
+        game_.ClosedGroups = 0;
+        master_ = false;
+        state_ = ReadingState::ExpectGroupName;
+    }
+
+    void GroupName(std::u16string_view line, std::int64_t lineNumber)
+    {
+        const bool off = IsOffLine(line);
+        const auto name = CutName(line);
+        if (!name) {
+            Refuse(lineNumber, Messages::NameUnclosed);
+        }
+        groupLine_ = lineNumber;
+        state_ = ReadingState::InCodes;
+        master_ = IsMasterName(*name);
+        if (master_) {
+            return;
+        }
+        if (game_.ClosedGroups >= MaxGroupsPerGame) {
+            Refuse(lineNumber, Messages::TooManyGroups);
+        }
+        if (name->size() > static_cast<std::size_t>(MaxNameLength)) {
+            Refuse(lineNumber, Messages::NameTooLong);
+        }
+        GroupSlot& group = CurrentGroup();
+        group.NameLength = 0;
+        for (const char16_t ch : *name) {
+            const std::uint8_t code = CharToCode(ch);
+            if (code == 0) {
+                Refuse(lineNumber, Messages::FillerInName);
+            }
+            group.Name[group.NameLength++] = code;
+        }
+        group.OnOff = off ? GroupOff : GroupOn;
+        group.CodeCount = 0;
+    }
+
+    void CodeLine(std::u16string_view line, std::int64_t lineNumber)
+    {
+        int& count = master_ ? game_.MasterCount : CurrentGroup().CodeCount;
+        if (count >= (master_ ? MaxMasterCodes : MaxCodesPerGroup)) {
+            context_.Host.ShowMessage(Messages::TooManyCodes(master_ ? Messages::MasterPrefix : Messages::GroupPrefix,
+                                                             master_ ? MaxMasterCodes : MaxCodesPerGroup, lineNumber));
+            return;
+        }
+        const auto fields = CutCodeFields(line);
+        const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
+        const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
+        if (!address || !value) {
+            Refuse(lineNumber, Messages::CodeMalformed);
+        }
+        Code& code = master_ ? game_.MasterCodes[static_cast<std::size_t>(count)]
+                             : CurrentGroup().Codes[static_cast<std::size_t>(count)];
+        code = Code{*address, static_cast<std::uint16_t>(*value)};
+        ++count;
+    }
+
+    void CloseGroup()
+    {
+        if (!master_) {
+            ++game_.ClosedGroups;
+        }
+        state_ = ReadingState::ExpectGroupName;
+    }
+
+    void Entry(const Code& code)
+    {
+        writer_.Uint32Le(code.Address);
+        writer_.Uint16Le(code.Value);
+        writer_.Uint16Le(0);
+    }
+
+    void EndGame()
+    {
+        writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.ClosedGroups));
+        writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.MasterCount));
+        if (game_.MasterCount > 0) {
+            writer_.Align();
+            for (int i = 0; i < game_.MasterCount; ++i) {
+                Entry(game_.MasterCodes[static_cast<std::size_t>(i)]);
+            }
+        }
+        for (int g = 0; g < game_.ClosedGroups; ++g) {
+            const GroupSlot& group = game_.Groups[static_cast<std::size_t>(g)];
+            writer_.Bytes(std::span(group.Name.data(), group.NameLength));
+            writer_.Byte(0);
+            writer_.Byte(static_cast<std::uint8_t>(CountBias + group.CodeCount));
+            writer_.Byte(group.OnOff);
+            writer_.Align();
+            for (int i = 0; i < group.CodeCount; ++i) {
+                Entry(group.Codes[static_cast<std::size_t>(i)]);
+            }
+        }
+        state_ = ReadingState::ExpectTitle;
+    }
+
+    ConverterContext& context_;
+    BinaryWriter writer_;
+    PendingGame game_;
+    ReadingState state_ = ReadingState::ExpectTitle;
+    bool master_ = false;
+    std::int64_t groupLine_ = 0;
+};
+
+}  // namespace
+
+void PlaystationTxtToBin(ConverterContext& context)
+{
+    TxtToBin(context).Run();
+}
+
+}  // namespace quv

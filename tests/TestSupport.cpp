@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+
+#include "codelist/TextCodec.h"
+
+#include <sstream>
+
+namespace quv::test {
+
+bool RecordingHost::PollStop()
+{
+    ++Polls;
+    return stopAtPoll_ > 0 && Polls >= stopAtPoll_;
+}
+
+void RecordingHost::ShowMessage(std::u16string_view text)
+{
+    Messages.emplace_back(text);
+}
+
+SourceTime ExampleTime()
+{
+    return SourceTime{1997, 10, 16, 4, 12, 34, 18};
+}
+
+ConverterRun RunConverter(Converter converter, const std::string& source, int stopAtPoll,
+                          std::u16string sourceFileName)
+{
+    std::istringstream input(source);
+    std::ostringstream output;
+    RecordingHost host(stopAtPoll);
+    ConverterContext context{input, output, host, std::move(sourceFileName), ExampleTime()};
+    ConverterRun run;
+    try {
+        converter(context);
+    } catch (const ConversionError& error) {
+        run.Error = error;
+    }
+    run.Output = output.str();
+    run.Messages = host.Messages;
+    run.Polls = host.Polls;
+    return run;
+}
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (const int value : values) {
+        bytes.push_back(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += digits[value >> 4];
+        text += digits[value & 0xF];
+    }
+    return text;
+}
+
+std::string Cp932(std::string_view utf8)
+{
+    return EncodeCp932(FromUtf8(utf8));
+}
+
+std::string CrLfLines(std::initializer_list<std::string_view> utf8Lines)
+{
+    std::string text;
+    for (const auto line : utf8Lines) {
+        text += Cp932(line);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string U8(std::u16string_view text)
+{
+    return ToUtf8(text);
+}
+
+}  // namespace quv::test

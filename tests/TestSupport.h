@@ -1,0 +1,53 @@
+#pragma once
+// Shared helpers for the tests: a host that records what a converter shows,
+// and a way to run a converter on bytes in memory.
+
+#include "codelist/ConversionError.h"
+#include "codelist/ConversionHost.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quv::test {
+
+// Records every message; asks for a stop from the given PollStop call on (1-based).
+class RecordingHost : public ConversionHost {
+public:
+    explicit RecordingHost(int stopAtPoll = 0) : stopAtPoll_(stopAtPoll) {}
+    bool PollStop() override;
+    void ShowMessage(std::u16string_view text) override;
+
+    std::vector<std::u16string> Messages;
+    int Polls = 0;
+
+private:
+    int stopAtPoll_;
+};
+
+struct ConverterRun {
+    std::string Output;                      // the bytes the converter wrote
+    std::vector<std::u16string> Messages;    // what it showed, in order
+    std::optional<ConversionError> Error;    // what it raised, if anything
+    int Polls = 0;
+};
+
+// Runs `converter` on `source` in memory. The header time is 1997/10/16 (Thu) 12:34:18.
+ConverterRun RunConverter(Converter converter, const std::string& source, int stopAtPoll = 0,
+                          std::u16string sourceFileName = u"CODES.BIN");
+
+SourceTime ExampleTime();
+
+// Bytes from a list of byte values: Bytes({0x2D, 0x00}).
+std::string Bytes(std::initializer_list<int> values);
+// "41 42 FF" for the two bytes "AB\xFF", for readable failures.
+std::string Hex(const std::string& bytes);
+// Code page 932 bytes from text written in UTF-8 in the test source.
+std::string Cp932(std::string_view utf8);
+// Lines joined with CR LF, each line ended by CR LF; given in UTF-8, returned as code page 932.
+std::string CrLfLines(std::initializer_list<std::string_view> utf8Lines);
+// UTF-8 from UTF-16, so that gtest prints messages readably.
+std::string U8(std::u16string_view text);
+
+}  // namespace quv::test
