@@ -29,6 +29,12 @@ inline constexpr std::u16string_view SourceEmpty = u"変換元ファイルが空
 inline constexpr std::u16string_view SourceUnreadable = u"変換元ファイルを開けません。";
 inline constexpr std::u16string_view OutputUnwritable = u"変換先ファイルを作成できません。";
 
+// Choosing the source.
+inline constexpr std::u16string_view NoSourceSelected = u"変換元ファイルを選択してください。";
+inline constexpr std::u16string_view WrongExtension = u"変換元ファイルの拡張子が正しくありません。";
+inline constexpr std::u16string_view ConsoleUnknown =
+    u"ゲーム機を判別できません。--console playstation または --console saturn を指定してください。";
+
 // Prefixes of the too-many-codes message.
 inline constexpr std::u16string_view GroupPrefix = u"1つのコード名に";
 inline constexpr std::u16string_view MasterPrefix = u"1つのマスターコードに";
