@@ -5,6 +5,8 @@
 #include "codelist/ConversionError.h"
 #include "codelist/ConversionHost.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +40,15 @@ ConverterRun RunConverter(Converter converter, const std::string& source, int st
                           std::u16string sourceFileName = u"CODES.BIN");
 
 SourceTime ExampleTime();
+
+// Names the rows of a parameterised test after their `Name` field.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& row) const
+    {
+        return row.param.Name;
+    }
+};
 
 // Bytes from a list of byte values: Bytes({0x2D, 0x00}).
 std::string Bytes(std::initializer_list<int> values);

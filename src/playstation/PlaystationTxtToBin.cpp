@@ -46,11 +46,13 @@ public:
                                             [this](LineClass lineClass, std::u16string_view line,
                                                    std::int64_t lineNumber) { Handle(lineClass, line, lineNumber); });
         // A game the text leaves open still ends, so that the list reads back.
-        if (state_ == ReadingState::InCodes && !GroupHasCode()) {
-            if (end != ReadingEnd::StopRequested) {
+        if (state_ == ReadingState::InCodes) {
+            if (GroupHasCode()) {
+                CloseGroup();
+            } else if (end != ReadingEnd::StopRequested) {
                 Refuse(groupLine_, Messages::GroupWithoutCode);
             }
-            state_ = ReadingState::ExpectGroupName;  // a stop leaves the empty group out
+            // A stop leaves a group without codes out.
         }
         if (state_ != ReadingState::ExpectTitle) {
             EndGame();

@@ -1,1 +1,247 @@
+#include "playstation/PlaystationList.h"
+
+#include "TestSupport.h"
+#include "codelist/Messages.h"
+
 #include <gtest/gtest.h>
+
+namespace quv::test {
+namespace {
+
+const std::string Header = Bytes({0x2D, 0x2D, 0x2D, 0x20, 0x4E, 0x65, 0x77, 0x20, 0x47, 0x61, 0x6D, 0x65, 0x20,
+                                  0x2D, 0x2D, 0x2D, 0x00, 0x30, 0x30});
+const std::string Terminator(14, '\xFF');
+
+// The bytes between the header game and the terminator, as hex.
+std::string Games(const ConverterRun& run)
+{
+    EXPECT_TRUE(run.Output.starts_with(Header)) << Hex(run.Output);
+    EXPECT_TRUE(run.Output.ends_with(Terminator)) << Hex(run.Output);
+    if (run.Output.size() < Header.size() + Terminator.size()) {
+        return "(too short)";
+    }
+    return Hex(run.Output.substr(Header.size(), run.Output.size() - Header.size() - Terminator.size()));
+}
+
+ConverterRun Convert(const std::string& text, int stopAtPoll = 0)
+{
+    return RunConverter(PlaystationTxtToBin, text, stopAtPoll);
+}
+
+TEST(PlaystationTxtToBin, WorkedExampleGivesItsSeventyFourBytes)
+{
+    const auto run = Convert(CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
+                                        "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"}));
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(Hex(run.Output), Hex(Header + Bytes({0x54, 0x45, 0x53, 0x54, 0x00, 0x31, 0x31, 0x00, 0x00, 0xB4,
+                                                   0xA2, 0x01, 0xD0, 0xFF, 0x00, 0x00, 0x00, 0x48, 0x50, 0x00,
+                                                   0x32, 0x31, 0x00, 0x00, 0x00, 0xE0, 0xC3, 0x09, 0x80, 0xE7,
+                                                   0x03, 0x00, 0x00, 0xE2, 0xC3, 0x09, 0x80, 0xC8, 0x00, 0x00,
+                                                   0x00}) +
+                                   Terminator));
+    EXPECT_EQ(run.Output.size(), 74u);
+}
+
+struct WriteCase {
+    const char* Name;
+    std::string Text;
+    std::string Games;  // hex of what stands between the header game and the terminator
+};
+
+class PlaystationWrites : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(PlaystationWrites, GivesTheBytes)
+{
+    const auto run = Convert(GetParam().Text);
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    EXPECT_TRUE(run.Messages.empty()) << U8(run.Messages.front());
+    EXPECT_EQ(Games(run), GetParam().Games);
+}
+
+// "AB" title: its counts stand at 22 and 23, so master entries start at 24 unpadded.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaystationWrites,
+    testing::Values(
+        WriteCase{"OnlyComments", CrLfLines({"# a list", "; nothing yet", "", "   "}), ""},
+        WriteCase{"GameWithoutGroups", CrLfLines({"\"AB\"", ".END"}), "41 42 00 30 30"},
+        WriteCase{"NoPaddingWhenAligned", CrLfLines({"\"AB\"", "\"MASTER CODE\"", "00000001 0002", "", ".end"}),
+                  "41 42 00 30 31 01 00 00 00 02 00 00 00"},
+        WriteCase{"NamedGroupWithoutMasterHasNoMasterPadding",
+                  CrLfLines({"\"A\"", "\"X\".off", "12345678 9ABC", "", ".end"}),
+                  // title at 19..20, counts 21..22, name 23..24, count 25, off 26, pad to 28
+                  "41 00 31 30 58 00 31 30 00 78 56 34 12 BC 9A 00 00"},
+        WriteCase{"MasterAfterGroupsIsWrittenFirst",
+                  CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "", "\"master code\"", "00000002 0002", "",
+                             ".END"}),
+                  "41 42 00 31 31 02 00 00 00 02 00 00 00 47 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"SecondMasterGroupAddsToTheFirst",
+                  CrLfLines({"\"AB\"", "\"ﾏｽﾀｰ ｺｰﾄﾞ\"", "00000001 0001", "", "\"Master Code\".OFF",
+                             "00000002 0002", "", ".END"}),
+                  "41 42 00 30 32 01 00 00 00 01 00 00 00 02 00 00 00 02 00 00 00"},
+        WriteCase{"EndRightAfterCodesKeepsTheGroup",
+                  CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ".END"}),
+                  "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"EndOfTextEndsTheOpenGame", CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"}),
+                  "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"StopMarkerEndsTheOpenGameAndNothingAfterIsRead",
+                  CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ".stop", "\"CD\"", ".END"}),
+                  "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"BlankLinesBeforeTheFirstCodeKeepTheGroupOpen",
+                  CrLfLines({"\"AB\"", "\"G\"", "", "  ", "# note", "00000001 0001", "", ".END"}),
+                  "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"CommentInsideAGroupNeitherClosesNorCounts",
+                  CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ";", "00000002 0002", "", ".END"}),
+                  "41 42 00 31 30 47 00 32 31 01 00 00 00 01 00 00 00 02 00 00 00 02 00 00 00"},
+        WriteCase{"LowerCaseAndLooseSpacingReadAsCanonical",
+                  CrLfLines({"  \"ab\"  ", "\"g\" .off", "8009c3e003e7", "8009C3E0  03E7", "", " .End "}),
+                  "41 42 00 31 30 47 00 32 30 E0 C3 09 80 E7 03 00 00 E0 C3 09 80 E7 03 00 00"},
+        WriteCase{"OffInsideTheQuotesIsPartOfTheName",
+                  CrLfLines({"\"AB\"", "\"H.OFF\"", "00000001 0001", "", ".END"}),
+                  "41 42 00 31 30 48 2E 4F 46 46 00 31 31 01 00 00 00 01 00 00 00"},
+        WriteCase{"HalfWidthKanaUseTheDeviceCodes", CrLfLines({"\"ﾃｽﾄ\"", ".END"}), "96 90 97 00 30 30"},
+        WriteCase{"LineFeedAloneEndsALineToo", std::string("\"AB\"\n.END\n"), "41 42 00 30 30"},
+        WriteCase{"LastLineWithoutLineEnd", std::string("\"AB\"\r\n.END"), "41 42 00 30 30"}),
+    CaseName());
+
+TEST(PlaystationTxtToBin, NameOfThirtyTwoCharactersIsStoredWhole)
+{
+    const std::string name(32, 'N');
+    const auto run = Convert(CrLfLines({"\"AB\"", "\"" + name + "\"", "00000001 0001", "", ".END"}));
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    EXPECT_NE(Hex(run.Output).find(Hex(name + std::string(1, '\0') + "11")), std::string::npos);
+}
+
+TEST(PlaystationTxtToBin, TwoHundredSevenGroupsFillTheCountByte)
+{
+    std::string text = CrLfLines({"\"AB\""});
+    for (int i = 0; i < 207; ++i) {
+        text += CrLfLines({"\"G\"", "00000001 0001", ""});
+    }
+    auto run = Convert(text + CrLfLines({".END"}));
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    EXPECT_EQ(Hex(run.Output.substr(Header.size(), 5)), "41 42 00 FF 30");
+
+    run = Convert(text + CrLfLines({"\"ONE MORE\"", "00000001 0001", "", ".END"}));
+    ASSERT_TRUE(run.Error);
+    EXPECT_EQ(run.Error->Line(), 1 + 207 * 3 + 1);
+    EXPECT_EQ(U8(run.Error->Reason()), U8(Messages::TooManyGroups));
+}
+
+struct RefusedCase {
+    const char* Name;
+    std::string Text;
+    std::int64_t Line;
+    std::u16string_view Reason;
+};
+
+class PlaystationRefuses : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PlaystationRefuses, NamesTheLine)
+{
+    const auto run = Convert(GetParam().Text);
+    ASSERT_TRUE(run.Error) << "converted to " << Hex(run.Output);
+    EXPECT_EQ(run.Error->Kind(), ErrorKind::RefusedLine);
+    EXPECT_EQ(run.Error->Line(), GetParam().Line);
+    EXPECT_EQ(U8(run.Error->Reason()), U8(GetParam().Reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaystationRefuses,
+    testing::Values(
+        RefusedCase{"TitleLineOfOneCharacter", CrLfLines({"#", "X", ".END"}), 2, Messages::TitleLineInvalid},
+        RefusedCase{"EmptyTitle", CrLfLines({"\"\"", ".END"}), 1, Messages::TitleEmpty},
+        RefusedCase{"TitleStartingWithACharacterWithoutCode", CrLfLines({"\"ＡB\"", ".END"}), 1,
+                    Messages::TitleFirstCharUnusable},
+        RefusedCase{"FillerInTitle", CrLfLines({"\"A･B\"", ".END"}), 1, Messages::FillerInName},
+        RefusedCase{"FillerInName", CrLfLines({"\"AB\"", "\"G･\"", "00000001 0001", "", ".END"}), 2,
+                    Messages::FillerInName},
+        RefusedCase{"NameWithoutClosingQuote", CrLfLines({"\"AB\"", "\"G", "00000001 0001", "", ".END"}), 2,
+                    Messages::NameUnclosed},
+        RefusedCase{"NameOfThirtyThreeCharacters",
+                    CrLfLines({"\"AB\"", "\"" + std::string(33, 'N') + "\"", "00000001 0001", "", ".END"}), 2,
+                    Messages::NameTooLong},
+        RefusedCase{"CodeLineTooShort", CrLfLines({"\"AB\"", "\"G\"", "00000001001", "", ".END"}), 3,
+                    Messages::CodeMalformed},
+        RefusedCase{"AddressNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "0000000G 0001", "", ".END"}), 3,
+                    Messages::CodeMalformed},
+        RefusedCase{"ValueNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "00000001 00X1", "", ".END"}), 3,
+                    Messages::CodeMalformed},
+        RefusedCase{"GroupNameWhileTheGroupHasNoClosingBlank",
+                    CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "\"H\"", "00000001 0001", "", ".END"}), 4,
+                    Messages::CodeMalformed},
+        RefusedCase{"EndBeforeAnyTitle", CrLfLines({"", ".END", "\"AB\"", ".END"}), 2, Messages::EndWithoutTitle},
+        RefusedCase{"SecondEnd", CrLfLines({"\"AB\"", ".END", ".END"}), 3, Messages::EndWithoutTitle},
+        RefusedCase{"GroupWithoutCodeEndedByEnd", CrLfLines({"\"AB\"", "\"G\"", "", ".END"}), 2,
+                    Messages::GroupWithoutCode},
+        RefusedCase{"MasterWithoutCodeEndedByEnd", CrLfLines({"\"AB\"", "# c", "\"MASTER CODE\"", ".END"}), 3,
+                    Messages::GroupWithoutCode},
+        RefusedCase{"GroupWithoutCodeEndedByStop", CrLfLines({"\"AB\"", "\"G\"", ".STOP"}), 2,
+                    Messages::GroupWithoutCode},
+        RefusedCase{"GroupWithoutCodeEndedByTheEndOfText", CrLfLines({"\"AB\"", "\"G\""}), 2,
+                    Messages::GroupWithoutCode}),
+    CaseName());
+
+TEST(PlaystationTxtToBin, RefusedMessageNamesTheLineAndTheAbort)
+{
+    const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "zz"}));
+    ASSERT_TRUE(run.Error);
+    EXPECT_EQ(U8(run.Error->Message()), "3行目: コードの書式が正しくありません。\r\n変換を中止しました。");
+}
+
+TEST(PlaystationTxtToBin, EmptySourceIsRefused)
+{
+    const auto run = Convert("");
+    ASSERT_TRUE(run.Error);
+    EXPECT_EQ(run.Error->Kind(), ErrorKind::EmptySource);
+    EXPECT_EQ(U8(run.Error->Message()), "変換元ファイルが空です。");
+}
+
+TEST(PlaystationTxtToBin, CodesPastTwentyAreDroppedWithAMessageAndNotParsed)
+{
+    std::string text = CrLfLines({"\"AB\"", "\"G\""});
+    for (int i = 0; i < 20; ++i) {
+        text += CrLfLines({"00000001 0001"});
+    }
+    text += CrLfLines({"not a code at all", "00000002 0002", "", "\"MASTER CODE\""});
+    for (int i = 0; i < 21; ++i) {
+        text += CrLfLines({"00000003 0003"});
+    }
+    const auto run = Convert(text + CrLfLines({"", ".END"}));
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_EQ(run.Messages.size(), 3u);
+    EXPECT_EQ(U8(run.Messages[0]), "1つのコード名に20個以上のコードが設定されています。(23行目");
+    EXPECT_EQ(U8(run.Messages[1]), "1つのコード名に20個以上のコードが設定されています。(24行目");
+    EXPECT_EQ(U8(run.Messages[2]), "1つのマスターコードに20個以上のコードが設定されています。(47行目");
+    // Group count 1, master count 20, and the group keeps its first 20 codes.
+    EXPECT_EQ(Hex(run.Output.substr(Header.size() + 3, 2)), "31 44");
+    EXPECT_EQ(Hex(run.Output.substr(Header.size() + 5 + 20 * 8, 4)), "47 00 44 31");
+}
+
+struct StopCase {
+    const char* Name;
+    int StopAtPoll;
+    std::string Games;
+};
+
+class PlaystationStops : public testing::TestWithParam<StopCase> {};
+
+TEST_P(PlaystationStops, FinishesWhatWasReadIntoAListThatReadsBack)
+{
+    const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "", "\"H\"", "", ".END"}),
+                             GetParam().StopAtPoll);
+    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    EXPECT_EQ(run.Polls, GetParam().StopAtPoll);
+    EXPECT_EQ(Games(run), GetParam().Games);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaystationStops,
+    testing::Values(StopCase{"BeforeTheFirstLine", 1, ""}, StopCase{"AfterTheTitle", 2, "41 42 00 30 30"},
+                    StopCase{"InsideAGroupWithACode", 4, "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"},
+                    StopCase{"LeavesAGroupWithoutCodeOut", 7,
+                             "41 42 00 31 30 47 00 31 31 01 00 00 00 01 00 00 00"}),
+    CaseName());
+
+}  // namespace
+}  // namespace quv::test
