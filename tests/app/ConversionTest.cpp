@@ -1,1 +1,140 @@
+#include "app/Conversion.h"
+
+#include "TestSupport.h"
+#include "codelist/TextCodec.h"
+#include "playstation/PlaystationList.h"
+#include "saturn/SaturnList.h"
+
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string ExampleText = CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
+                                           "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"});
+
+TEST(Conversion, FormsPaths)
+{
+    EXPECT_EQ(MakeSourcePath(u"/", u"A.TXT"), u"/A.TXT");
+    EXPECT_EQ(MakeSourcePath(u"/codes", u"A.TXT"), u"/codes/A.TXT");
+    EXPECT_EQ(MakeOutputPath(u"/codes/A.TXT", Direction::TxtToBin), u"/codes/A.bin");
+    EXPECT_EQ(MakeOutputPath(u"/codes/b.BIN", Direction::BinToTxt), u"/codes/b.txt");
+    const auto request = MakeRequest(Machine::Saturn, Direction::BinToTxt, u"/codes", u"b.BIN");
+    EXPECT_EQ(request.SourcePath, u"/codes/b.BIN");
+    EXPECT_EQ(request.OutputPath, u"/codes/b.txt");
+    EXPECT_EQ(request.SourceFileName, u"b.BIN");
+}
+
+TEST(Conversion, TableHasOneConverterPerConsoleAndDirection)
+{
+    EXPECT_EQ(ConverterFor(Machine::Playstation, Direction::TxtToBin), &PlaystationTxtToBin);
+    EXPECT_EQ(ConverterFor(Machine::Playstation, Direction::BinToTxt), &PlaystationBinToTxt);
+    EXPECT_EQ(ConverterFor(Machine::Saturn, Direction::TxtToBin), &SaturnTxtToBin);
+    EXPECT_EQ(ConverterFor(Machine::Saturn, Direction::BinToTxt), &SaturnBinToTxt);
+}
+
+ConversionRequest Request(const TemporaryFolder& folder, std::string_view name,
+                          Direction direction = Direction::TxtToBin)
+{
+    return MakeRequest(Machine::Playstation, direction, folder.Path().u16string(), FromUtf8(name));
+}
+
+TEST(Conversion, ReplacesAnExistingOutputWhole)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "GAME.TXT", ExampleText);
+    WriteFile(folder / "GAME.bin", std::string(1000, 'x'));
+    RecordingHost host;
+    EXPECT_EQ(RunConversion(Request(folder, "GAME.TXT"), host), ConversionOutcome::Completed);
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_EQ(ReadFile(folder / "GAME.bin").size(), 74u);
+    EXPECT_EQ(ReadFile(folder / "GAME.TXT"), ExampleText);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.TXT", "GAME.bin"}));
+
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "GAME.bin").c_str(), &status), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(Conversion, RefusedListLeavesTheOldOutputAsItWas)
+{
+    TemporaryFolder folder;
+    const std::string refused = CrLfLines({"\"AB\"", "\"G\"", "nonsense", "", ".END"});
+    WriteFile(folder / "GAME.txt", refused);
+    WriteFile(folder / "GAME.bin", "old list");
+    RecordingHost host;
+    EXPECT_EQ(RunConversion(Request(folder, "GAME.txt"), host), ConversionOutcome::Failed);
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_EQ(U8(host.Messages[0]), "3行目: コードの書式が正しくありません。\r\n変換を中止しました。");
+    EXPECT_EQ(ReadFile(folder / "GAME.bin"), "old list");
+    EXPECT_EQ(ReadFile(folder / "GAME.txt"), refused);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));
+}
+
+TEST(Conversion, ErrorsNameTheFile)
+{
+    TemporaryFolder folder;
+    RecordingHost host;
+    auto request = Request(folder, "MISSING.txt");
+    EXPECT_EQ(RunConversion(request, host), ConversionOutcome::Failed);
+    request = Request(folder, "");  // nothing selected: the path names the folder
+    EXPECT_EQ(RunConversion(request, host), ConversionOutcome::Failed);
+
+    WriteFile(folder / "GAME.txt", ExampleText);
+    fs::create_directory(folder / "GAME.bin");
+    EXPECT_EQ(RunConversion(Request(folder, "GAME.txt"), host), ConversionOutcome::Failed);
+
+    // A binary-to-text conversion of a .txt would write over its own source.
+    EXPECT_EQ(RunConversion(Request(folder, "GAME.txt", Direction::BinToTxt), host), ConversionOutcome::Failed);
+
+    const std::string base = U8(folder.Path().u16string());
+    ASSERT_EQ(host.Messages.size(), 4u);
+    EXPECT_EQ(U8(host.Messages[0]), "変換元ファイルを開けません。\r\n" + base + "/MISSING.txt");
+    EXPECT_EQ(U8(host.Messages[1]), "変換元ファイルを開けません。\r\n" + base + "/");
+    EXPECT_EQ(U8(host.Messages[2]), "変換先ファイルを作成できません。\r\n" + base + "/GAME.bin");
+    EXPECT_EQ(U8(host.Messages[3]), "変換先ファイルを作成できません。\r\n" + base + "/GAME.txt");
+    EXPECT_EQ(ReadFile(folder / "GAME.txt"), ExampleText);
+    EXPECT_TRUE(fs::is_directory(folder / "GAME.bin"));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));
+}
+
+TEST(Conversion, StoppedConversionKeepsWhatWasConverted)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "GAME.txt", ExampleText);
+    RecordingHost host(1);
+    EXPECT_EQ(RunConversion(Request(folder, "GAME.txt"), host), ConversionOutcome::Stopped);
+    EXPECT_EQ(ReadFile(folder / "GAME.bin").size(), 33u);
+}
+
+TEST(Conversion, HeaderLineCarriesTheSourceModificationTimeInLocalTime)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "CODES.BIN", std::string(reinterpret_cast<const char*>(playstation::NewGameHeader.data()),
+                                                playstation::NewGameHeader.size()));
+    std::tm local{};
+    local.tm_year = 97;
+    local.tm_mon = 9;
+    local.tm_mday = 16;
+    local.tm_hour = 12;
+    local.tm_min = 34;
+    local.tm_sec = 18;
+    local.tm_isdst = -1;
+    const utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ASSERT_EQ(::utime((folder / "CODES.BIN").c_str(), &times), 0);
+    RecordingHost host;
+    EXPECT_EQ(RunConversion(Request(folder, "CODES.BIN", Direction::BinToTxt), host), ConversionOutcome::Completed);
+    EXPECT_EQ(ReadFile(folder / "CODES.txt"),
+              CrLfLines({"#--- Playstation CODES.BIN 1997/10/16(Thu) 12:34:18 ---", "#"}));
+}
+
+}  // namespace
+}  // namespace quv::test
