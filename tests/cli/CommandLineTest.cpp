@@ -1,0 +1,203 @@
+// quvconv-cli as a real process.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+extern char** environ;
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class Cli {
+public:
+    // Starts quvconv-cli with `args` in `folder`; Wait() collects it.
+    Cli(const TemporaryFolder& folder, std::vector<std::string> args) : folder_(folder)
+    {
+        args.insert(args.begin(), QUV_CLI_PATH);
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
+        if (posix_spawn(&pid_, QUV_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    Result Wait()
+    {
+        Result result;
+        int status = 0;
+        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) {
+            result.ExitCode = WEXITSTATUS(status);
+        }
+        result.Out = ReadFile(folder_ / ".stdout");
+        result.Err = ReadFile(folder_ / ".stderr");
+        fs::remove(folder_ / ".stdout");
+        fs::remove(folder_ / ".stderr");
+        return result;
+    }
+
+private:
+    const TemporaryFolder& folder_;
+    pid_t pid_ = -1;
+};
+
+Result RunCli(const TemporaryFolder& folder, std::vector<std::string> args)
+{
+    return Cli(folder, std::move(args)).Wait();
+}
+
+const std::string ExampleText = CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
+                                           "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"});
+
+void SetModificationTime(const fs::path& path)
+{
+    std::tm local{};
+    local.tm_year = 97;
+    local.tm_mon = 9;
+    local.tm_mday = 16;
+    local.tm_hour = 12;
+    local.tm_min = 34;
+    local.tm_sec = 18;
+    local.tm_isdst = -1;
+    const utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ::utime(path.c_str(), &times);
+}
+
+TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "EXAMPLE.TXT", ExampleText);
+    auto result = RunCli(folder, {"--console", "PS", "EXAMPLE.TXT"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    const std::string list = ReadFile(folder / "EXAMPLE.bin");
+    EXPECT_EQ(list.size(), 74u);
+
+    fs::rename(folder / "EXAMPLE.bin", folder / "CODES.BIN");
+    SetModificationTime(folder / "CODES.BIN");
+    result = RunCli(folder, {"CODES.BIN"});  // the console is read from the list
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "CODES.txt"),
+              CrLfLines({"#--- Playstation CODES.BIN 1997/10/16(Thu) 12:34:18 ---", "#",
+                         "#---------------------------------------", "\"TEST\"", "", "\"Master Code\"",
+                         "D001A2B4 00FF", "", "\"HP\"", "8009C3E0 03E7", "8009C3E2 00C8", "", ".end", ""}));
+
+    // The text it wrote names its console in its first line.
+    fs::remove(folder / "CODES.BIN");
+    result = RunCli(folder, {"CODES.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(ReadFile(folder / "CODES.bin"), list);
+}
+
+TEST(CommandLine, ReportsEachFileAndConvertsTheOthers)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "good.txt", ExampleText);
+    WriteFile(folder / "bad.txt", CrLfLines({"\"AB\"", "\"G\"", "xyz"}));
+    WriteFile(folder / "big.txt", ExampleText);
+    WriteFile(folder / "notes.doc", "");
+    const auto result = RunCli(folder, {"--console=playstation", "bad.txt", "notes.doc", "missing.txt", "good.txt"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "bad.txt: 3行目: コードの書式が正しくありません。\n変換を中止しました。\n"
+                          "notes.doc: 変換元ファイルの拡張子が正しくありません。\n"
+                          "missing.txt: 変換元ファイルを開けません。\nmissing.txt\n");
+    EXPECT_FALSE(fs::exists(folder / "bad.bin"));
+    EXPECT_EQ(ReadFile(folder / "good.bin").size(), 74u);
+}
+
+TEST(CommandLine, WarningsDoNotFailAConversion)
+{
+    TemporaryFolder folder;
+    std::string text = CrLfLines({"\"AB\"", "\"G\""});
+    for (int i = 0; i < 21; ++i) {
+        text += CrLfLines({"00000001 0001"});
+    }
+    WriteFile(folder / "many.txt", text);
+    const auto result = RunCli(folder, {"--console", "ps", "many.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "many.txt: 1つのコード名に20個以上のコードが設定されています。(23行目\n");
+}
+
+TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "plain.txt", ExampleText);
+    WriteFile(folder / "odd.bin", std::string(40, 'x'));
+    const auto result = RunCli(folder, {"plain.txt", "odd.bin"});
+    EXPECT_EQ(result.ExitCode, 1);
+    const std::string ask = "ゲーム機を判別できません。--console playstation または --console saturn を指定してください。\n";
+    EXPECT_EQ(result.Err, "plain.txt: " + ask + "odd.bin: " + ask);
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwo)
+{
+    TemporaryFolder folder;
+    EXPECT_EQ(RunCli(folder, {}).ExitCode, 2);
+    EXPECT_EQ(RunCli(folder, {"--console", "dreamcast", "a.txt"}).ExitCode, 2);
+    EXPECT_EQ(RunCli(folder, {"--bogus", "a.txt"}).ExitCode, 2);
+    const auto help = RunCli(folder, {"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("--console"), std::string::npos);
+    const auto version = RunCli(folder, {"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_NE(version.Out.find("quvconv-cli"), std::string::npos);
+}
+
+TEST(CommandLine, InterruptStopsTheCurrentFileAndSkipsTheRest)
+{
+    TemporaryFolder folder;
+    // A pipe as the source holds the conversion in the middle of the list until the test goes on.
+    ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
+    WriteFile(folder / "later.txt", ExampleText);
+    Cli cli(folder, {"--console", "ps", "live.txt", "later.txt"});
+    const int pipe = ::open((folder / "live.txt").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string head = CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"});
+    ASSERT_EQ(::write(pipe, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ::usleep(200 * 1000);
+    ::kill(cli.Pid(), SIGINT);
+    const std::string tail = CrLfLines({"", "\"H\"", "00000002 0002", "", ".END"});
+    ASSERT_EQ(::write(pipe, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+    ::close(pipe);
+    const auto result = cli.Wait();
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Err, "");
+    const std::string list = ReadFile(folder / "live.bin");
+    EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
+    EXPECT_FALSE(fs::exists(folder / "later.bin"));
+}
+
+}  // namespace
+}  // namespace quv::test
