@@ -1,12 +1,232 @@
 #include "saturn/SaturnList.h"
 
-#include <stdexcept>
+#include "codelist/BinaryList.h"
+#include "codelist/CharTable.h"
+#include "codelist/ConversionError.h"
+#include "codelist/Messages.h"
+#include "codelist/TextFormat.h"
+
+#include <vector>
 
 namespace quv {
+namespace {
 
-void SaturnTxtToBin(ConverterContext&)
+using namespace saturn;
+
+struct Code {
+    std::uint32_t Address = 0;
+    std::uint16_t Value = 0;
+};
+
+// The group in progress. Its count stands before its codes and its on/off
+// byte after them, and a group that never gets a code must leave no trace,
+// so nothing of it is written before it closes. Reused for every group.
+struct PendingGroup {
+    bool Master = false;
+    std::vector<std::uint8_t> Name;
+    std::uint8_t OnOff = GroupOn;
+    std::array<Code, MaxCodesPerGroup> Codes{};
+    int CodeCount = 0;
+    std::int64_t Line = 0;  // the group-name line, for a group that ends without a code
+};
+
+class TxtToBin {
+public:
+    explicit TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
+
+    void Run()
+    {
+        writer_.Bytes(NewGameHeader);
+        const ReadingEnd end = ReadTextList(context_.Source, context_.Host,
+                                            [this](LineClass lineClass, std::u16string_view line,
+                                                   std::int64_t lineNumber) { Handle(lineClass, line, lineNumber); });
+        // A game the text leaves open still ends, so that the list reads back.
+        if (state_ == ReadingState::InCodes) {
+            if (group_.CodeCount > 0) {
+                CloseGroup();
+            } else if (end != ReadingEnd::StopRequested) {
+                Refuse(group_.Line, Messages::GroupWithoutCode);
+            }
+            // A stop leaves a group without codes out.
+        }
+        if (state_ != ReadingState::ExpectTitle) {
+            EndGame();
+        }
+        FinishBinaryList(writer_, context_.Host);
+    }
+
+private:
+    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
+    {
+        throw ConversionError::RefusedLine(line, reason);
+    }
+
+    void Handle(LineClass lineClass, std::u16string_view line, std::int64_t lineNumber)
+    {
+        switch (lineClass) {
+        case LineClass::Comment:
+        case LineClass::StopMarker:
+            return;
+        case LineClass::EndMarker:
+            if (state_ == ReadingState::ExpectTitle) {
+                Refuse(lineNumber, Messages::EndWithoutTitle);
+            }
+            if (state_ == ReadingState::InCodes) {
+                if (group_.CodeCount == 0) {
+                    Refuse(group_.Line, Messages::GroupWithoutCode);
+                }
+                CloseGroup();
+            }
+            EndGame();
+            return;
+        case LineClass::Blank:
+            // Before the first code a blank line is only spacing; it must not end the group.
+            if (state_ == ReadingState::InCodes && group_.CodeCount > 0) {
+                CloseGroup();
+            }
+            return;
+        case LineClass::Content:
+            break;
+        }
+        switch (state_) {
+        case ReadingState::ExpectTitle:
+            Title(line, lineNumber);
+            break;
+        case ReadingState::ExpectGroupName:
+            GroupName(line, lineNumber);
+            break;
+        case ReadingState::InCodes:
+            CodeLine(line, lineNumber);
+            break;
+        }
+    }
+
+    void Title(std::u16string_view line, std::int64_t lineNumber)
+    {
+        const auto title = CutTitle(line);
+        if (!title) {
+            Refuse(lineNumber, Messages::TitleLineInvalid);
+        }
+        // An empty title starts the record with 00, which marks it hidden;
+        // a first byte of FF would end the list; a 00 anywhere would end the title.
+        if (title->empty()) {
+            Refuse(lineNumber, Messages::TitleEmpty);
+        }
+        if (CharToCode(title->front()) == ListTerminatorByte) {
+            Refuse(lineNumber, Messages::TitleFirstCharUnusable);
+        }
+        for (const char16_t ch : *title) {
+            const std::uint8_t code = CharToCode(ch);
+            if (code == 0) {
+                Refuse(lineNumber, Messages::FillerInName);
+            }
+            writer_.Byte(code);
+        }
+        writer_.Byte(0);
+        // Title, title end and pad together take an even number of bytes.
+        if (title->size() % 2 == 0) {
+            writer_.Byte(0);
+        }
+        gameHasGroup_ = false;
+        state_ = ReadingState::ExpectGroupName;
+    }
+
+    void GroupName(std::u16string_view line, std::int64_t lineNumber)
+    {
+        const bool off = IsOffLine(line);
+        const auto name = CutName(line);
+        if (!name) {
+            Refuse(lineNumber, Messages::NameUnclosed);
+        }
+        group_.Master = IsMasterName(*name);
+        group_.Name.clear();
+        if (group_.Master) {
+            // The reader looks for master codes right after the title and nowhere else.
+            if (gameHasGroup_) {
+                Refuse(lineNumber, Messages::MasterNotFirst);
+            }
+        } else {
+            for (const char16_t ch : *name) {
+                const std::uint8_t code = CharToCode(ch);
+                if (code == 0) {
+                    Refuse(lineNumber, Messages::FillerInName);
+                }
+                group_.Name.push_back(code);
+            }
+        }
+        group_.OnOff = off ? GroupOff : GroupOn;
+        group_.CodeCount = 0;
+        group_.Line = lineNumber;
+        state_ = ReadingState::InCodes;
+    }
+
+    void CodeLine(std::u16string_view line, std::int64_t lineNumber)
+    {
+        if (group_.CodeCount >= MaxCodesPerGroup) {
+            context_.Host.ShowMessage(Messages::TooManyCodes(Messages::GroupPrefix, MaxCodesPerGroup, lineNumber));
+            return;
+        }
+        const auto fields = CutCodeFields(line);
+        const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
+        const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
+        if (!address || !value) {
+            Refuse(lineNumber, Messages::CodeMalformed);
+        }
+        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] = Code{*address, static_cast<std::uint16_t>(*value)};
+        ++group_.CodeCount;
+    }
+
+    void CloseGroup()
+    {
+        if (group_.Master) {
+            writer_.Byte(MasterMarker);
+        } else {
+            if (!gameHasGroup_) {
+                // The master section stands before the first group even when it holds no code.
+                writer_.Byte(MasterMarker);
+                writer_.Byte(0);
+            }
+            writer_.Bytes(group_.Name);
+            writer_.Byte(0);
+        }
+        gameHasGroup_ = true;
+        writer_.Byte(static_cast<std::uint8_t>(group_.CodeCount));
+        writer_.Align();
+        for (int i = 0; i < group_.CodeCount; ++i) {
+            const Code& code = group_.Codes[static_cast<std::size_t>(i)];
+            writer_.Uint32Be(code.Address);
+            writer_.Uint16Be(code.Value);
+            const bool last = i + 1 == group_.CodeCount;
+            if (!last) {
+                writer_.Uint16Be(0);
+            } else if (!group_.Master) {
+                writer_.Byte(0);
+                writer_.Byte(group_.OnOff);
+            }
+        }
+        state_ = ReadingState::ExpectGroupName;
+    }
+
+    void EndGame()
+    {
+        writer_.Byte(EndOfGameMark);
+        writer_.Byte(EndOfGameMark);
+        state_ = ReadingState::ExpectTitle;
+    }
+
+    ConverterContext& context_;
+    BinaryWriter writer_;
+    PendingGroup group_;
+    ReadingState state_ = ReadingState::ExpectTitle;
+    // The game's master section is written: a master group can no longer follow.
+    bool gameHasGroup_ = false;
+};
+
+}  // namespace
+
+void SaturnTxtToBin(ConverterContext& context)
 {
-    throw std::logic_error("Saturn text to binary is not built yet");
+    TxtToBin(context).Run();
 }
 
 }  // namespace quv

@@ -43,6 +43,11 @@ struct WriteCase {
     std::string Games;  // hex of what stands between the header game and the terminator
 };
 
+void PrintTo(const WriteCase& row, std::ostream* out)
+{
+    *out << row.Name;
+}
+
 class SaturnWrites : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(SaturnWrites, GivesTheBytes)
@@ -106,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EndOfTextAfterTitle", CrLfLines({"\"AB\""}), "41 42 00 00 FE FE"},
         WriteCase{"EndOfTextInMasterCodes", CrLfLines({"\"A\"", "\"Master Code\"", "12345678 9ABC"}),
                   "41 00 00 01 00 00 12 34 56 78 9A BC FE FE"}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.Name); });
 
 TEST(SaturnTxtToBin, HasNoLimitOnNameLengthOrGroupCount)
 {
@@ -159,6 +164,11 @@ struct RefusedCase {
     std::int64_t Line;
     std::u16string_view Reason;
 };
+
+void PrintTo(const RefusedCase& row, std::ostream* out)
+{
+    *out << row.Name;
+}
 
 class SaturnRefuses : public testing::TestWithParam<RefusedCase> {};
 
@@ -217,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SecondMasterGroup",
                     CrLfLines({"\"A\"", "\"master code\"", "12345678 9ABC", "", "\"ﾏｽﾀｰ ｺｰﾄﾞ\"", "11223344 5566"}),
                     5, Messages::MasterNotFirst}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.Name); });
 
 TEST(SaturnTxtToBin, RefusesAnEmptySource)
 {
