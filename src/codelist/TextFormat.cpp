@@ -173,7 +173,24 @@ bool TextLineReader::Refill()
     if (end_ < buffer_.size()) {
         exhausted_ = true;
     }
+    if (!started_) {
+        started_ = true;
+        constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+        if (std::string_view(buffer_.data(), end_).starts_with(ByteOrderMark)) {
+            utf8_ = true;
+            begin_ = ByteOrderMark.size();
+        }
+    }
     return end_ > 0;
+}
+
+void TextLineReader::Decode(std::string_view bytes, std::u16string& line) const
+{
+    if (utf8_) {
+        DecodeUtf8(bytes, line);
+    } else {
+        DecodeCp932(bytes, line);
+    }
 }
 
 bool TextLineReader::Next(std::u16string& line)
@@ -194,7 +211,7 @@ bool TextLineReader::Next(std::u16string& line)
             if (bytes.ends_with('\r')) {
                 bytes.remove_suffix(1);
             }
-            DecodeCp932(bytes, line);
+            Decode(bytes, line);
             return true;
         }
         carry_.append(first, last);
@@ -207,7 +224,7 @@ bool TextLineReader::Next(std::u16string& line)
             if (bytes.ends_with('\r')) {
                 bytes.remove_suffix(1);
             }
-            DecodeCp932(bytes, line);
+            Decode(bytes, line);
             carry_.clear();
             return true;
         }

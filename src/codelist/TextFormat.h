@@ -49,6 +49,8 @@ std::optional<std::uint32_t> ParseHex(std::u16string_view digits);
 
 // Splits a text list into lines and decodes them. A line ends at LF, with or
 // without a CR before it; a last line without a line end is still a line.
+// Lists are code page 932, except that one starting with the UTF-8 byte-order
+// mark is UTF-8 (as modern editors save it); the mark is not part of line 1.
 class TextLineReader {
 public:
     explicit TextLineReader(std::istream& source);
@@ -60,6 +62,7 @@ public:
 
 private:
     bool Refill();
+    void Decode(std::string_view bytes, std::u16string& line) const;
 
     std::istream& source_;
     std::string buffer_;
@@ -67,6 +70,8 @@ private:
     std::size_t end_ = 0;
     std::string carry_;
     bool exhausted_ = false;
+    bool started_ = false;
+    bool utf8_ = false;
 };
 
 enum class ReadingEnd { StopMarker, EndOfText, StopRequested };

@@ -105,6 +105,10 @@ TEST(TextFormat, SplitsLines)
     EXPECT_EQ(Lines("A\r\nB"), (L{u"A", u"B"}));
     EXPECT_EQ(Lines("A\nB\n\n"), (L{u"A", u"B", u""}));
     EXPECT_EQ(Lines("\x83\x51\r\n"), L{u"ゲ"});
+    // UTF-8 with its byte-order mark: the same characters as code page 932 gives.
+    EXPECT_EQ(Lines("\xEF\xBB\xBF\"ﾃｽﾄ\"\r\nｱ"), (L{u"\"ﾃｽﾄ\"", u"ｱ"}));
+    EXPECT_EQ(Lines(Cp932("\"ﾃｽﾄ\"\r\nｱ")), (L{u"\"ﾃｽﾄ\"", u"ｱ"}));
+    EXPECT_EQ(Lines("\xEF\xBB\xBF"), L{});
     // A line longer than the read buffer.
     const std::string longLine(200000, 'x');
     EXPECT_EQ(Lines(longLine + "\r\nY"), (L{std::u16string(200000, u'x'), u"Y"}));
