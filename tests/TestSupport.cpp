@@ -8,6 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <csignal>
+#include <grp.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace quv::test {
 
 bool RecordingHost::PollStop()
@@ -84,6 +91,71 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem::path& directory,
+                           const ProcessLimits& limits)
+{
+    std::vector<char*> arguments;
+    for (auto& argument : argv) {
+        arguments.push_back(argument.data());
+    }
+    arguments.push_back(nullptr);
+    const std::string out = (outputs_ / "stdout").string();
+    const std::string err = (outputs_ / "stderr").string();
+    const std::string dir = directory.string();
+    pid_ = ::fork();
+    if (pid_ != 0) {
+        return;
+    }
+    // In the child: only async-signal-safe calls from here on.
+    const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outFile < 0 || errFile < 0 || ::dup2(outFile, 1) < 0 || ::dup2(errFile, 2) < 0 || ::chdir(dir.c_str()) != 0) {
+        ::_exit(127);
+    }
+    if (limits.FileSizeLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(limits.FileSizeLimit), static_cast<rlim_t>(limits.FileSizeLimit)};
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing the program
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (limits.Unprivileged && ::geteuid() == 0) {
+        constexpr gid_t Nogroup = 65534;
+        constexpr uid_t Nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nogroup) != 0 || ::setuid(Nobody) != 0) {
+            ::_exit(126);
+        }
+    }
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+ProcessResult ChildProcess::Wait()
+{
+    ProcessResult result;
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) {
+        result.ExitCode = WEXITSTATUS(status);
+    }
+    pid_ = -1;
+    result.Out = ReadFile(outputs_ / "stdout");
+    result.Err = ReadFile(outputs_ / "stderr");
+    return result;
+}
+
+ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::string> args,
+                     const ProcessLimits& limits)
+{
+    args.insert(args.begin(), QUV_CLI_PATH);
+    return ChildProcess(std::move(args), directory, limits).Wait();
 }
 
 std::string Bytes(std::initializer_list<int> values)

@@ -61,6 +61,39 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A program run as a real process, with its output collected.
+struct ProcessResult {
+    int ExitCode = -1;  // -1 when it did not exit normally
+    std::string Out;
+    std::string Err;
+};
+
+struct ProcessLimits {
+    long long FileSizeLimit = -1;  // bytes any one file may grow to; -1 for none
+    bool Unprivileged = false;     // run as "nobody" when the tests run as root
+};
+
+class ChildProcess {
+public:
+    // Starts `argv` (argv[0] is the program's path) in `directory`.
+    ChildProcess(std::vector<std::string> argv, const std::filesystem::path& directory,
+                 const ProcessLimits& limits = {});
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    int Pid() const { return pid_; }
+    ProcessResult Wait();
+
+private:
+    int pid_ = -1;
+    TemporaryFolder outputs_;
+};
+
+// quvconv-cli with `args`, run in `directory`.
+ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::string> args,
+                     const ProcessLimits& limits = {});
+
 // Names the rows of a parameterised test after their `Name` field.
 struct CaseName {
     template <class Case>

@@ -7,74 +7,15 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
-extern char** environ;
-
 namespace quv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-class Cli {
-public:
-    // Starts quvconv-cli with `args` in `folder`; Wait() collects it.
-    Cli(const TemporaryFolder& folder, std::vector<std::string> args) : folder_(folder)
-    {
-        args.insert(args.begin(), QUV_CLI_PATH);
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
-        if (posix_spawn(&pid_, QUV_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    pid_t Pid() const { return pid_; }
-
-    Result Wait()
-    {
-        Result result;
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) {
-            result.ExitCode = WEXITSTATUS(status);
-        }
-        result.Out = ReadFile(folder_ / ".stdout");
-        result.Err = ReadFile(folder_ / ".stderr");
-        fs::remove(folder_ / ".stdout");
-        fs::remove(folder_ / ".stderr");
-        return result;
-    }
-
-private:
-    const TemporaryFolder& folder_;
-    pid_t pid_ = -1;
-};
-
-Result RunCli(const TemporaryFolder& folder, std::vector<std::string> args)
-{
-    return Cli(folder, std::move(args)).Wait();
-}
 
 const std::string ExampleText = CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
                                            "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"});
@@ -97,7 +38,7 @@ TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
 {
     TemporaryFolder folder;
     WriteFile(folder / "EXAMPLE.TXT", ExampleText);
-    auto result = RunCli(folder, {"--console", "PS", "EXAMPLE.TXT"});
+    auto result = RunCli(folder.Path(), {"--console", "PS", "EXAMPLE.TXT"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
     const std::string list = ReadFile(folder / "EXAMPLE.bin");
@@ -105,7 +46,7 @@ TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
 
     fs::rename(folder / "EXAMPLE.bin", folder / "CODES.BIN");
     SetModificationTime(folder / "CODES.BIN");
-    result = RunCli(folder, {"CODES.BIN"});  // the console is read from the list
+    result = RunCli(folder.Path(), {"CODES.BIN"});  // the console is read from the list
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(ReadFile(folder / "CODES.txt"),
@@ -115,7 +56,7 @@ TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
 
     // The text it wrote names its console in its first line.
     fs::remove(folder / "CODES.BIN");
-    result = RunCli(folder, {"CODES.txt"});
+    result = RunCli(folder.Path(), {"CODES.txt"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(ReadFile(folder / "CODES.bin"), list);
 }
@@ -127,7 +68,7 @@ TEST(CommandLine, ReportsEachFileAndConvertsTheOthers)
     WriteFile(folder / "bad.txt", CrLfLines({"\"AB\"", "\"G\"", "xyz"}));
     WriteFile(folder / "big.txt", ExampleText);
     WriteFile(folder / "notes.doc", "");
-    const auto result = RunCli(folder, {"--console=playstation", "bad.txt", "notes.doc", "missing.txt", "good.txt"});
+    const auto result = RunCli(folder.Path(), {"--console=playstation", "bad.txt", "notes.doc", "missing.txt", "good.txt"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err, "bad.txt: 3行目: コードの書式が正しくありません。\n変換を中止しました。\n"
@@ -145,7 +86,7 @@ TEST(CommandLine, WarningsDoNotFailAConversion)
         text += CrLfLines({"00000001 0001"});
     }
     WriteFile(folder / "many.txt", text);
-    const auto result = RunCli(folder, {"--console", "ps", "many.txt"});
+    const auto result = RunCli(folder.Path(), {"--console", "ps", "many.txt"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "many.txt: 1つのコード名に20個以上のコードが設定されています。(23行目\n");
 }
@@ -155,7 +96,7 @@ TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)
     TemporaryFolder folder;
     WriteFile(folder / "plain.txt", ExampleText);
     WriteFile(folder / "odd.bin", std::string(40, 'x'));
-    const auto result = RunCli(folder, {"plain.txt", "odd.bin"});
+    const auto result = RunCli(folder.Path(), {"plain.txt", "odd.bin"});
     EXPECT_EQ(result.ExitCode, 1);
     const std::string ask = "ゲーム機を判別できません。--console playstation または --console saturn を指定してください。\n";
     EXPECT_EQ(result.Err, "plain.txt: " + ask + "odd.bin: " + ask);
@@ -164,13 +105,13 @@ TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)
 TEST(CommandLine, UsageErrorsExitWithTwo)
 {
     TemporaryFolder folder;
-    EXPECT_EQ(RunCli(folder, {}).ExitCode, 2);
-    EXPECT_EQ(RunCli(folder, {"--console", "dreamcast", "a.txt"}).ExitCode, 2);
-    EXPECT_EQ(RunCli(folder, {"--bogus", "a.txt"}).ExitCode, 2);
-    const auto help = RunCli(folder, {"--help"});
+    EXPECT_EQ(RunCli(folder.Path(), {}).ExitCode, 2);
+    EXPECT_EQ(RunCli(folder.Path(), {"--console", "dreamcast", "a.txt"}).ExitCode, 2);
+    EXPECT_EQ(RunCli(folder.Path(), {"--bogus", "a.txt"}).ExitCode, 2);
+    const auto help = RunCli(folder.Path(), {"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Out.find("--console"), std::string::npos);
-    const auto version = RunCli(folder, {"--version"});
+    const auto version = RunCli(folder.Path(), {"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_NE(version.Out.find("quvconv-cli"), std::string::npos);
 }
@@ -181,7 +122,7 @@ TEST(CommandLine, InterruptStopsTheCurrentFileAndSkipsTheRest)
     // A pipe as the source holds the conversion in the middle of the list until the test goes on.
     ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
     WriteFile(folder / "later.txt", ExampleText);
-    Cli cli(folder, {"--console", "ps", "live.txt", "later.txt"});
+    ChildProcess cli({QUV_CLI_PATH, "--console", "ps", "live.txt", "later.txt"}, folder.Path());
     const int pipe = ::open((folder / "live.txt").c_str(), O_WRONLY);
     ASSERT_GE(pipe, 0);
     const std::string head = CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"});

@@ -1,0 +1,76 @@
+// What the file system can do to a conversion: every fault leaves the source
+// and an existing output as they were, leaves no temporary file, and names
+// the file. The command-line program runs as a real process so that limits
+// and permissions apply to it alone.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A list whose binary form is far over 4 KiB.
+std::string LargeList()
+{
+    std::string text;
+    for (int game = 0; game < 200; ++game) {
+        text += CrLfLines({"\"GAME\"", "\"HP\"", "8009C3E0 03E7", "8009C3E2 00C8", "", ".END"});
+    }
+    return text;
+}
+
+struct Fault {
+    const char* Name;
+    ProcessLimits Limits;
+    bool SourceHidden;   // the source cannot be read by the converting user
+    bool FolderLocked;   // the folder cannot be written by the converting user
+    std::string Message;  // after "list.txt: ", with {dir} for the folder
+};
+
+class ConversionFaults : public testing::TestWithParam<Fault> {};
+
+TEST_P(ConversionFaults, LoseNothing)
+{
+    const Fault& fault = GetParam();
+    const bool root = ::geteuid() == 0;
+    TemporaryFolder folder;
+    const std::string source = LargeList();
+    WriteFile(folder / "list.txt", source);
+    WriteFile(folder / "list.bin", "the old list");
+    // Root passes every permission check; it converts as "nobody" instead.
+    ProcessLimits limits = fault.Limits;
+    limits.Unprivileged = fault.SourceHidden || fault.FolderLocked;
+    fs::permissions(folder.Path(), fault.FolderLocked ? (root ? fs::perms(0755) : fs::perms(0555)) : fs::perms(0777));
+    if (fault.SourceHidden) {
+        fs::permissions(folder / "list.txt", fs::perms::none);
+    }
+
+    const auto result = RunCli(folder.Path(), {"--console", "ps", "list.txt"}, limits);
+
+    fs::permissions(folder.Path(), fs::perms(0755));
+    fs::permissions(folder / "list.txt", fs::perms(0644));
+    EXPECT_EQ(result.ExitCode, 1);
+    std::string message = "list.txt: " + fault.Message + "\n";
+    message.replace(message.find("{dir}"), 5, "list");
+    EXPECT_EQ(result.Err, message);
+    EXPECT_EQ(ReadFile(folder / "list.txt"), source);
+    EXPECT_EQ(ReadFile(folder / "list.bin"), "the old list");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"list.bin", "list.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversionFaults,
+    testing::Values(Fault{"OutputFolderNotWritable", {}, false, true, "変換先ファイルを作成できません。\n{dir}.bin"},
+                    Fault{"WriteFailsPartWay", {4096, false}, false, false,
+                          "変換先ファイルを作成できません。\n{dir}.bin"},
+                    Fault{"SourceUnreadable", {}, true, false, "変換元ファイルを開けません。\n{dir}.txt"}),
+    CaseName());
+
+}  // namespace
+}  // namespace quv::test
