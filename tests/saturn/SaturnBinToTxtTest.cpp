@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CodesWithoutCharacterAndLowerCase",
                  Bytes({0x61, 0x01, 0xFF, 0x84, 0x22, 0xB4, 0x00, 0x00, 0xFE, 0xFE}),
                  {Separator, "\"a･･ｱ\"ﾞ\"", "", ".end", ""}}),
-    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.Name); });
+    CaseName());
 
 TEST(SaturnBinToTxt, OnOffIsBitZeroOfTheByteAfterTheLastCode)
 {
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                             Bytes({0x41, 0x00, 0xFE, 0xFE, 0x42, 0x00, 0x00, 0x00, 0x47, 0x00, 0x01, 0x00, 0x00,
                                    0x00, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x00}),
                             GameA, 26}),
-    [](const testing::TestParamInfo<CutCase>& row) { return std::string(row.param.Name); });
+    CaseName());
 
 TEST(SaturnBinToTxt, StopRequestKeepsTheGamesReadBefore)
 {

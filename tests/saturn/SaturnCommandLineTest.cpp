@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,57 +19,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaturnCommandLine : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quv-saturn-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path File(const std::string& name) const { return dir_ / name; }
-
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    // Runs the program on one file; returns its exit status, with stderr in `errors`.
-    int Run(const fs::path& file, std::string& errors) const
-    {
-        const fs::path errorFile = dir_ / "stderr";
-        const std::string command =
-            "'" + std::string(QUV_CLI_PATH) + "' '" + file.string() + "' 2>'" + errorFile.string() + "'";
-        const int status = std::system(command.c_str());
-        errors = Read(errorFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path dir_;
-};
-
-TEST_F(SaturnCommandLine, WorkedExampleConvertsBothWays)
+// Runs the program on one file; returns its exit status, with stderr in `errors`.
+int RunCli(const TemporaryFolder& folder, const fs::path& file, std::string& errors)
 {
+    const fs::path errorFile = folder / ".stderr";
+    const std::string command =
+        "'" + std::string(QUV_CLI_PATH) + "' '" + file.string() + "' 2>'" + errorFile.string() + "'";
+    const int status = std::system(command.c_str());
+    errors = ReadFile(errorFile);
+    fs::remove(errorFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SaturnCommandLine, WorkedExampleConvertsBothWaysTellingTheConsoleFromTheFiles)
+{
+    TemporaryFolder folder;
     // Text to binary: the console comes from the first line.
-    const fs::path text = File("TEST.TXT");
-    Write(text, CrLfLines({"#--- Saturn TEST.BIN 1997/10/16(Thu) 12:34:18 ---", "#", "\"TEST\"", "", "\"Master Code\"",
-                           "060A1B2C 0063", "", "\"HP\"", "0602F0A4 03E7", "0602F0A6 00C8", "", ".end"}));
+    const fs::path text = folder / "TEST.TXT";
+    WriteFile(text, CrLfLines({"#--- Saturn TEST.BIN 1997/10/16(Thu) 12:34:18 ---", "#", "\"TEST\"", "",
+                               "\"Master Code\"", "060A1B2C 0063", "", "\"HP\"", "0602F0A4 03E7", "0602F0A6 00C8", "",
+                               ".end"}));
     std::string errors;
-    ASSERT_EQ(Run(text, errors), 0) << errors;
+    ASSERT_EQ(RunCli(folder, text, errors), 0) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(Hex(Read(File("TEST.bin"))), Hex(SaturnList(ExampleGameBytes())));
+    EXPECT_EQ(Hex(ReadFile(folder / "TEST.bin")), Hex(SaturnList(ExampleGameBytes())));
 
     // Binary to text: the console comes from the header game.
-    const fs::path binary = File("CODES.BIN");
-    Write(binary, SaturnList(ExampleGameBytes()));
+    const fs::path binary = folder / "CODES.BIN";
+    WriteFile(binary, SaturnList(ExampleGameBytes()));
     std::tm modified{};
     modified.tm_year = 1997 - 1900;
     modified.tm_mon = 9;
@@ -82,16 +57,16 @@ TEST_F(SaturnCommandLine, WorkedExampleConvertsBothWays)
     modified.tm_isdst = -1;
     const timespec times[2] = {{std::mktime(&modified), 0}, {std::mktime(&modified), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, binary.c_str(), times, 0), 0);
-    ASSERT_EQ(Run(binary, errors), 0) << errors;
+    ASSERT_EQ(RunCli(folder, binary, errors), 0) << errors;
     EXPECT_EQ(errors, "");
     std::vector<std::string> lines = ExampleGameLines();
     lines.insert(lines.begin(), {ExampleHeaderLine, "#"});
-    EXPECT_EQ(TextLines(Read(File("CODES.txt"))), lines);
+    EXPECT_EQ(TextLines(ReadFile(folder / "CODES.txt")), lines);
 
     // And the written text back to the same bytes.
-    fs::rename(File("CODES.txt"), File("AGAIN.txt"));
-    ASSERT_EQ(Run(File("AGAIN.txt"), errors), 0) << errors;
-    EXPECT_EQ(Hex(Read(File("AGAIN.bin"))), Hex(SaturnList(ExampleGameBytes())));
+    fs::rename(folder / "CODES.txt", folder / "AGAIN.txt");
+    ASSERT_EQ(RunCli(folder, folder / "AGAIN.txt", errors), 0) << errors;
+    EXPECT_EQ(Hex(ReadFile(folder / "AGAIN.bin")), Hex(SaturnList(ExampleGameBytes())));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EndOfTextAfterTitle", CrLfLines({"\"AB\""}), "41 42 00 00 FE FE"},
         WriteCase{"EndOfTextInMasterCodes", CrLfLines({"\"A\"", "\"Master Code\"", "12345678 9ABC"}),
                   "41 00 00 01 00 00 12 34 56 78 9A BC FE FE"}),
-    [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.Name); });
+    CaseName());
 
 TEST(SaturnTxtToBin, HasNoLimitOnNameLengthOrGroupCount)
 {
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SecondMasterGroup",
                     CrLfLines({"\"A\"", "\"master code\"", "12345678 9ABC", "", "\"ﾏｽﾀｰ ｺｰﾄﾞ\"", "11223344 5566"}),
                     5, Messages::MasterNotFirst}),
-    [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.Name); });
+    CaseName());
 
 TEST(SaturnTxtToBin, RefusesAnEmptySource)
 {
