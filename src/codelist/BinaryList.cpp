@@ -8,23 +8,10 @@ namespace quv {
 namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
-constexpr std::size_t WriteChunk = 64 * 1024;
 
 }  // namespace
 
-BinaryWriter::BinaryWriter(std::ostream& output) : output_(output)
-{
-    buffer_.reserve(WriteChunk);
-}
-
-void BinaryWriter::Byte(std::uint8_t value)
-{
-    buffer_.push_back(static_cast<char>(value));
-    ++offset_;
-    if (buffer_.size() >= WriteChunk) {
-        Flush();
-    }
-}
+BinaryWriter::BinaryWriter(std::ostream& output) : output_(output) {}
 
 void BinaryWriter::Bytes(std::span<const std::uint8_t> values)
 {
@@ -73,8 +60,8 @@ void BinaryWriter::Align()
 
 void BinaryWriter::Flush()
 {
-    output_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    output_.write(buffer_, static_cast<std::streamsize>(used_));
+    used_ = 0;
     if (!output_) {
         throw ConversionError::OutputUnwritable();
     }

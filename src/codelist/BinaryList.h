@@ -35,7 +35,14 @@ public:
     BinaryWriter(const BinaryWriter&) = delete;
     BinaryWriter& operator=(const BinaryWriter&) = delete;
 
-    void Byte(std::uint8_t value);
+    void Byte(std::uint8_t value)
+    {
+        if (used_ == sizeof buffer_) {
+            Flush();
+        }
+        buffer_[used_++] = static_cast<char>(value);
+        ++offset_;
+    }
     void Bytes(std::span<const std::uint8_t> values);
     void Zeros(std::int64_t count);
     void Uint16Le(std::uint16_t value);
@@ -51,8 +58,9 @@ public:
 
 private:
     std::ostream& output_;
-    std::string buffer_;
+    std::size_t used_ = 0;
     std::int64_t offset_ = 0;
+    char buffer_[64 * 1024];
 };
 
 // Writes the terminator, flushes, and warns when the device cannot load the list.

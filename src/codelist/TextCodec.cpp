@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -51,38 +52,65 @@ UConverter* Cp932()
     return converter.get();
 }
 
-bool IsAscii(std::string_view bytes)
+// Most lines hold only single-byte characters (ASCII and half-width kana).
+// They decode through this table, taken from the converter itself so that
+// both ways agree; a byte marked Slow starts a double-byte character or does
+// not decode alone, and sends its line through the converter.
+constexpr char16_t Slow = 0xFFFF;
+
+std::array<char16_t, 256> BuildSingleBytes()
 {
-    for (const char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
-            return false;
-        }
+    std::array<char16_t, 256> table{};
+    UConverter* converter = Cp932();
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        const char input = static_cast<char>(byte);
+        UChar output[4];
+        UChar* target = output;
+        const char* source = &input;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_resetToUnicode(converter);
+        ucnv_toUnicode(converter, &target, output + 4, &source, &input + 1, nullptr, true, &error);
+        const bool single = U_SUCCESS(error) && target == output + 1 && output[0] != ReplacementChar;
+        table[byte] = single ? static_cast<char16_t>(output[0]) : Slow;
     }
-    return true;
+    return table;
+}
+
+const std::array<char16_t, 256>& SingleBytes()
+{
+    static const std::array<char16_t, 256> table = BuildSingleBytes();
+    return table;
 }
 
 }  // namespace
 
 void DecodeCp932(std::string_view bytes, std::u16string& out)
 {
-    if (IsAscii(bytes)) {
-        out.append(bytes.begin(), bytes.end());
+    const auto& table = SingleBytes();
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* target = out.data() + start;
+    unsigned slow = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char16_t ch = table[static_cast<unsigned char>(bytes[i])];
+        slow |= ch == Slow ? 1u : 0u;
+        target[i] = ch;
+    }
+    if (slow == 0) {
         return;
     }
+    // A byte never gives more than one UTF-16 unit in this code page.
     UConverter* converter = Cp932();
     ucnv_resetToUnicode(converter);
-    const std::size_t start = out.size();
-    // A byte never gives more than one UTF-16 unit in this code page.
-    out.resize(start + bytes.size());
-    UChar* target = reinterpret_cast<UChar*>(out.data() + start);
-    UChar* targetEnd = target + bytes.size();
+    UChar* first = reinterpret_cast<UChar*>(out.data() + start);
+    UChar* last = first;
     const char* source = bytes.data();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, targetEnd, &source, bytes.data() + bytes.size(), nullptr, true, &error);
+    ucnv_toUnicode(converter, &last, first + bytes.size(), &source, bytes.data() + bytes.size(), nullptr, true, &error);
     if (U_FAILURE(error)) {
         throw std::runtime_error("code page 932 decoding failed");
     }
-    out.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(out.data())));
+    out.resize(start + static_cast<std::size_t>(last - first));
 }
 
 std::u16string DecodeCp932(std::string_view bytes)

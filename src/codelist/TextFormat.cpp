@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -66,18 +67,21 @@ void AppendHex(std::string& out, std::uint32_t value, int digits)
 void NormalizeLine(std::u16string& line)
 {
     for (char16_t& ch : line) {
-        if (ch >= u'a' && ch <= u'z') {
-            ch = static_cast<char16_t>(ch - (u'a' - u'A'));
-        }
+        ch = static_cast<unsigned>(ch - u'a') < 26u ? static_cast<char16_t>(ch - (u'a' - u'A')) : ch;
     }
-    const std::size_t first = line.find_first_not_of(u' ');
-    if (first == std::u16string::npos) {
-        line.clear();
-        return;
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    while (first < last && line[first] == u' ') {
+        ++first;
     }
-    const std::size_t last = line.find_last_not_of(u' ');
-    line.erase(last + 1);
-    line.erase(0, first);
+    while (last > first && line[last - 1] == u' ') {
+        --last;
+    }
+    if (first > 0) {
+        line.erase(0, first);
+        last -= first;
+    }
+    line.resize(last);
 }
 
 LineClass ClassifyLine(std::u16string_view normalized)
@@ -137,20 +141,27 @@ std::optional<CodeFields> CutCodeFields(std::u16string_view normalized)
 
 std::optional<std::uint32_t> ParseHex(std::u16string_view digits)
 {
+    static constexpr auto Digits = [] {
+        std::array<std::int8_t, 128> table{};
+        table.fill(-1);
+        for (int i = 0; i < 10; ++i) {
+            table[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+        }
+        for (int i = 0; i < 6; ++i) {
+            table[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
+        }
+        return table;
+    }();
     if (digits.empty() || digits.size() > 8) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
     for (const char16_t ch : digits) {
-        std::uint32_t digit = 0;
-        if (ch >= u'0' && ch <= u'9') {
-            digit = static_cast<std::uint32_t>(ch - u'0');
-        } else if (ch >= u'A' && ch <= u'F') {
-            digit = static_cast<std::uint32_t>(ch - u'A' + 10);
-        } else {
+        const int digit = ch < Digits.size() ? Digits[ch] : -1;
+        if (digit < 0) {
             return std::nullopt;
         }
-        value = (value << 4) | digit;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return value;
 }
@@ -200,7 +211,8 @@ bool TextLineReader::Next(std::u16string& line)
     while (true) {
         const auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(begin_);
         const auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
-        const auto newline = std::find(first, last, '\n');
+        const auto* found = static_cast<const char*>(std::memchr(&*first, '\n', static_cast<std::size_t>(last - first)));
+        const auto newline = found == nullptr ? last : first + (found - &*first);
         if (newline != last) {
             std::string_view bytes(&*first, static_cast<std::size_t>(newline - first));
             begin_ = static_cast<std::size_t>(newline - buffer_.begin()) + 1;
