@@ -103,17 +103,13 @@ bool BinaryReader::AtEnd()
     return begin_ == end_ && !Refill();
 }
 
-std::uint8_t BinaryReader::Byte()
-{
-    if (AtEnd()) {
-        throw ListEnded{};
-    }
-    ++offset_;
-    return static_cast<std::uint8_t>(buffer_[begin_++]);
-}
-
 void BinaryReader::Skip(std::int64_t count)
 {
+    if (count > 0 && static_cast<std::uint64_t>(count) <= end_ - begin_) {
+        begin_ += static_cast<std::size_t>(count);
+        offset_ += count;
+        return;
+    }
     while (count > 0) {
         if (AtEnd()) {
             throw ListEnded{};
@@ -130,34 +126,45 @@ void BinaryReader::SkipAlignment()
     Skip(AlignmentPadding(offset_));
 }
 
+std::span<const std::uint8_t> BinaryReader::Take(std::size_t count)
+{
+    if (end_ - begin_ < count) {
+        // The field straddles two reads of the source: gather it byte by byte.
+        for (std::size_t i = 0; i < count; ++i) {
+            field_[i] = Byte();
+        }
+        return {field_.data(), count};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer_.data() + begin_);
+    begin_ += count;
+    offset_ += static_cast<std::int64_t>(count);
+    return {bytes, count};
+}
+
 std::uint16_t BinaryReader::Uint16Le()
 {
-    const std::uint8_t low = Byte();
-    return static_cast<std::uint16_t>(low | (Byte() << 8));
+    const auto bytes = Take(2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 std::uint32_t BinaryReader::Uint32Le()
 {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        value |= static_cast<std::uint32_t>(Byte()) << shift;
-    }
-    return value;
+    const auto bytes = Take(4);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 std::uint16_t BinaryReader::Uint16Be()
 {
-    const std::uint8_t high = Byte();
-    return static_cast<std::uint16_t>((high << 8) | Byte());
+    const auto bytes = Take(2);
+    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
 std::uint32_t BinaryReader::Uint32Be()
 {
-    std::uint32_t value = 0;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        value |= static_cast<std::uint32_t>(Byte()) << shift;
-    }
-    return value;
+    const auto bytes = Take(4);
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
 }
 
 }  // namespace quv

@@ -7,6 +7,7 @@
 #include "codelist/Messages.h"
 #include "codelist/TextFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -78,7 +79,14 @@ public:
     BinaryReader& operator=(const BinaryReader&) = delete;
 
     bool AtEnd();
-    std::uint8_t Byte();
+    std::uint8_t Byte()
+    {
+        if (begin_ == end_ && !Refill()) {
+            throw ListEnded{};
+        }
+        ++offset_;
+        return static_cast<std::uint8_t>(buffer_[begin_++]);
+    }
     void Skip(std::int64_t count);
     // Skips up to the next multiple of 4.
     void SkipAlignment();
@@ -91,8 +99,11 @@ public:
 
 private:
     bool Refill();
+    // The next `count` bytes (at most 4), straight from the buffer where they can be.
+    std::span<const std::uint8_t> Take(std::size_t count);
 
     std::istream& source_;
+    std::array<std::uint8_t, 4> field_{};
     std::string buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

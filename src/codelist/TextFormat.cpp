@@ -54,14 +54,6 @@ void AppendDigits(std::string& out, int value, int width)
     }
 }
 
-void AppendHex(std::string& out, std::uint32_t value, int digits)
-{
-    constexpr char hex[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out.push_back(hex[(value >> shift) & 0xF]);
-    }
-}
-
 }  // namespace
 
 void NormalizeLine(std::u16string& line)
@@ -315,10 +307,31 @@ void TextListWriter::MasterCodeLine()
 
 void TextListWriter::CodeLine(std::uint32_t address, std::uint16_t value)
 {
-    AppendHex(pending_, address, 8);
-    pending_ += ' ';
-    AppendHex(pending_, value, 4);
-    EndOfLine();
+    // Two digits per byte, from a table.
+    static constexpr auto Pairs = [] {
+        constexpr char Hex[] = "0123456789ABCDEF";
+        std::array<std::array<char, 2>, 256> pairs{};
+        for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
+            pairs[byte] = {Hex[byte >> 4], Hex[byte & 0xF]};
+        }
+        return pairs;
+    }();
+    char line[15];
+    const auto put = [&line](std::size_t at, std::uint32_t byte) {
+        const auto& pair = Pairs[byte & 0xFF];
+        line[at] = pair[0];
+        line[at + 1] = pair[1];
+    };
+    put(0, address >> 24);
+    put(2, address >> 16);
+    put(4, address >> 8);
+    put(6, address);
+    line[8] = ' ';
+    put(9, static_cast<std::uint32_t>(value) >> 8);
+    put(11, value);
+    line[13] = '\r';
+    line[14] = '\n';
+    pending_.append(line, sizeof line);
 }
 
 void TextListWriter::Commit()
