@@ -1,6 +1,7 @@
 #include "codelist/TextFormat.h"
 
 #include "codelist/CharTable.h"
+#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 #include <algorithm>
@@ -156,6 +157,44 @@ std::optional<std::uint32_t> ParseHex(std::u16string_view digits)
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return value;
+}
+
+void EncodeTitle(std::u16string_view normalized, std::int64_t lineNumber, std::vector<std::uint8_t>& codes)
+{
+    const auto title = CutTitle(normalized);
+    if (!title) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::TitleLineInvalid);
+    }
+    if (title->empty()) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::TitleEmpty);
+    }
+    if (CharToCode(title->front()) == 0xFF) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::TitleFirstCharUnusable);
+    }
+    EncodeName(*title, lineNumber, codes);
+}
+
+void EncodeName(std::u16string_view name, std::int64_t lineNumber, std::vector<std::uint8_t>& codes)
+{
+    codes.clear();
+    for (const char16_t ch : name) {
+        const std::uint8_t code = CharToCode(ch);
+        if (code == 0) {
+            throw ConversionError::RefusedLine(lineNumber, Messages::FillerInName);
+        }
+        codes.push_back(code);
+    }
+}
+
+Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
+{
+    const auto fields = CutCodeFields(normalized);
+    const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
+    const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
+    if (!address || !value) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::CodeMalformed);
+    }
+    return Code{*address, static_cast<std::uint16_t>(*value)};
 }
 
 // ---- reading ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quv {
 
@@ -44,6 +45,25 @@ std::optional<CodeFields> CutCodeFields(std::u16string_view normalized);
 
 // Upper-case hexadecimal digits only (the line is normalised), at most 8 of them.
 std::optional<std::uint32_t> ParseHex(std::u16string_view digits);
+
+// What a text-to-binary converter takes from a line, refusing what a binary
+// list could not hold so that it reads back (ConversionError at `lineNumber`).
+
+// The device codes of a title line's title. Refuses a line under 2 characters,
+// an empty title (its record would start with 00), a first character without
+// a code (its record would start with FF) and "･" (code 00 ends a title).
+void EncodeTitle(std::u16string_view normalized, std::int64_t lineNumber, std::vector<std::uint8_t>& codes);
+
+// The device codes of a group name. Refuses "･".
+void EncodeName(std::u16string_view name, std::int64_t lineNumber, std::vector<std::uint8_t>& codes);
+
+struct Code {
+    std::uint32_t Address = 0;
+    std::uint16_t Value = 0;
+};
+
+// The code of a code line: the first 8 and the last 4 characters in hexadecimal.
+Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber);
 
 // ---- reading ----------------------------------------------------------------
 

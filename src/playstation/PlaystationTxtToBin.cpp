@@ -6,17 +6,13 @@
 #include "codelist/Messages.h"
 #include "codelist/TextFormat.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quv {
 namespace {
 
 using namespace playstation;
-
-struct Code {
-    std::uint32_t Address = 0;
-    std::uint16_t Value = 0;
-};
 
 struct GroupSlot {
     std::array<std::uint8_t, MaxNameLength> Name{};
@@ -115,24 +111,8 @@ private:
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
-        const auto title = CutTitle(line);
-        if (!title) {
-            Refuse(lineNumber, Messages::TitleLineInvalid);
-        }
-        if (title->empty()) {
-            Refuse(lineNumber, Messages::TitleEmpty);
-        }
-        // A first byte of FF would end the list; a 00 anywhere would end the title.
-        if (CharToCode(title->front()) == ListTerminatorByte) {
-            Refuse(lineNumber, Messages::TitleFirstCharUnusable);
-        }
-        for (const char16_t ch : *title) {
-            const std::uint8_t code = CharToCode(ch);
-            if (code == 0) {
-                Refuse(lineNumber, Messages::FillerInName);
-            }
-            writer_.Byte(code);
-        }
+        EncodeTitle(line, lineNumber, codes_);
+        writer_.Bytes(codes_);
         writer_.Byte(0);
         game_.MasterCount = 0;
         game_.ClosedGroups = 0;
@@ -160,14 +140,9 @@ private:
             Refuse(lineNumber, Messages::NameTooLong);
         }
         GroupSlot& group = CurrentGroup();
-        group.NameLength = 0;
-        for (const char16_t ch : *name) {
-            const std::uint8_t code = CharToCode(ch);
-            if (code == 0) {
-                Refuse(lineNumber, Messages::FillerInName);
-            }
-            group.Name[group.NameLength++] = code;
-        }
+        EncodeName(*name, lineNumber, codes_);
+        std::copy(codes_.begin(), codes_.end(), group.Name.begin());
+        group.NameLength = codes_.size();
         group.OnOff = off ? GroupOff : GroupOn;
         group.CodeCount = 0;
     }
@@ -180,15 +155,9 @@ private:
                                                              master_ ? MaxMasterCodes : MaxCodesPerGroup, lineNumber));
             return;
         }
-        const auto fields = CutCodeFields(line);
-        const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
-        const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
-        if (!address || !value) {
-            Refuse(lineNumber, Messages::CodeMalformed);
-        }
         Code& code = master_ ? game_.MasterCodes[static_cast<std::size_t>(count)]
                              : CurrentGroup().Codes[static_cast<std::size_t>(count)];
-        code = Code{*address, static_cast<std::uint16_t>(*value)};
+        code = ParseCodeLine(line, lineNumber);
         ++count;
     }
 
@@ -237,6 +206,7 @@ private:
     ReadingState state_ = ReadingState::ExpectTitle;
     bool master_ = false;
     std::int64_t groupLine_ = 0;
+    std::vector<std::uint8_t> codes_;  // the title or name being encoded
 };
 
 }  // namespace

@@ -10,11 +10,6 @@ namespace {
 
 using namespace saturn;
 
-struct Code {
-    std::uint32_t Address = 0;
-    std::uint16_t Value = 0;
-};
-
 void ReadString(BinaryReader& reader, std::uint8_t first, std::vector<std::uint8_t>& codes)
 {
     codes.clear();

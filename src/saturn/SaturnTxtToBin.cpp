@@ -13,11 +13,6 @@ namespace {
 
 using namespace saturn;
 
-struct Code {
-    std::uint32_t Address = 0;
-    std::uint16_t Value = 0;
-};
-
 // The group in progress. Its count stands before its codes and its on/off
 // byte after them, and a group that never gets a code must leave no trace,
 // so nothing of it is written before it closes. Reused for every group.
@@ -103,28 +98,11 @@ private:
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
-        const auto title = CutTitle(line);
-        if (!title) {
-            Refuse(lineNumber, Messages::TitleLineInvalid);
-        }
-        // An empty title starts the record with 00, which marks it hidden;
-        // a first byte of FF would end the list; a 00 anywhere would end the title.
-        if (title->empty()) {
-            Refuse(lineNumber, Messages::TitleEmpty);
-        }
-        if (CharToCode(title->front()) == ListTerminatorByte) {
-            Refuse(lineNumber, Messages::TitleFirstCharUnusable);
-        }
-        for (const char16_t ch : *title) {
-            const std::uint8_t code = CharToCode(ch);
-            if (code == 0) {
-                Refuse(lineNumber, Messages::FillerInName);
-            }
-            writer_.Byte(code);
-        }
+        EncodeTitle(line, lineNumber, title_);
+        writer_.Bytes(title_);
         writer_.Byte(0);
         // Title, title end and pad together take an even number of bytes.
-        if (title->size() % 2 == 0) {
+        if (title_.size() % 2 == 0) {
             writer_.Byte(0);
         }
         gameHasGroup_ = false;
@@ -146,13 +124,7 @@ private:
                 Refuse(lineNumber, Messages::MasterNotFirst);
             }
         } else {
-            for (const char16_t ch : *name) {
-                const std::uint8_t code = CharToCode(ch);
-                if (code == 0) {
-                    Refuse(lineNumber, Messages::FillerInName);
-                }
-                group_.Name.push_back(code);
-            }
+            EncodeName(*name, lineNumber, group_.Name);
         }
         group_.OnOff = off ? GroupOff : GroupOn;
         group_.CodeCount = 0;
@@ -166,13 +138,7 @@ private:
             context_.Host.ShowMessage(Messages::TooManyCodes(Messages::GroupPrefix, MaxCodesPerGroup, lineNumber));
             return;
         }
-        const auto fields = CutCodeFields(line);
-        const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
-        const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
-        if (!address || !value) {
-            Refuse(lineNumber, Messages::CodeMalformed);
-        }
-        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] = Code{*address, static_cast<std::uint16_t>(*value)};
+        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] = ParseCodeLine(line, lineNumber);
         ++group_.CodeCount;
     }
 
@@ -217,6 +183,7 @@ private:
     ConverterContext& context_;
     BinaryWriter writer_;
     PendingGroup group_;
+    std::vector<std::uint8_t> title_;
     ReadingState state_ = ReadingState::ExpectTitle;
     // The game's master section is written: a master group can no longer follow.
     bool gameHasGroup_ = false;

@@ -1,0 +1,43 @@
+#pragma once
+// Dir1: the directory tree of one drive, opened down to its current directory.
+
+#include <QString>
+#include <QTreeWidget>
+
+namespace quv {
+
+class DirectoryTree final : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit DirectoryTree(QWidget* parent = nullptr);
+
+    QString Root() const { return root_; }
+    QString Path() const { return path_; }
+
+    // Shows the tree of the drive at `root`, opened down to `path`, which
+    // becomes the current directory. Emits PathChanged when the path differs.
+    void ShowPath(const QString& root, const QString& path);
+
+signals:
+    void PathChanged(const QString& path);
+    // The user picked another directory; it becomes the path only through ShowPath.
+    void DirectoryChosen(const QString& path);
+
+private:
+    QTreeWidgetItem* AddDirectory(QTreeWidgetItem* parent, const QString& name, const QString& path);
+    void Populate(QTreeWidgetItem* item);
+    QTreeWidgetItem* Find(const QString& path) const;
+    void Rebuild();
+    void MakeCurrent(QTreeWidgetItem* item);
+    void CurrentItemChanged(QTreeWidgetItem* current);
+
+    QString root_;
+    QString path_;
+    bool rebuilding_ = false;
+};
+
+// `name` inside `directory`, with one separator between them.
+QString JoinPath(const QString& directory, const QString& name);
+
+}  // namespace quv

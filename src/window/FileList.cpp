@@ -1,0 +1,95 @@
+#include "window/FileList.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace quv {
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    const QStringList parts = pattern.split(u';', Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(), [&name](const QString& part) {
+        const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(part.trimmed()),
+                                            QRegularExpression::CaseInsensitiveOption);
+        return expression.match(name).hasMatch();
+    });
+}
+
+FileList::FileList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::DirectoryChanged);
+}
+
+void FileList::SetPath(const QString& path)
+{
+    if (!path_.isEmpty()) {
+        watcher_.removePath(path_);
+    }
+    path_ = path;
+    if (!path_.isEmpty()) {
+        watcher_.addPath(path_);
+    }
+    Reread();
+}
+
+void FileList::SetPattern(const QString& pattern)
+{
+    pattern_ = pattern;
+    Reread();
+}
+
+QString FileList::FileName() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
+bool FileList::SelectFile(const QString& name)
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text() == name) {
+            setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            scrollToItem(item(row));
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileList::Reread()
+{
+    clear();
+    if (path_.isEmpty()) {
+        return;
+    }
+    QStringList names;
+    const QStringList files = QDir(path_).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files) {
+        if (MatchesPattern(name, pattern_)) {
+            names += name;
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    addItems(names);
+}
+
+void FileList::DirectoryChanged()
+{
+    const QString selected = FileName();
+    const int scrolled = verticalScrollBar()->value();
+    Reread();
+    if (!selected.isEmpty()) {
+        SelectFile(selected);
+    }
+    verticalScrollBar()->setValue(scrolled);
+}
+
+}  // namespace quv

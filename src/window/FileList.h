@@ -1,0 +1,42 @@
+#pragma once
+// File1: the files of one directory whose names match a pattern.
+
+#include <QFileSystemWatcher>
+#include <QListWidget>
+#include <QString>
+
+namespace quv {
+
+// Whether `name` matches `pattern` ("*.txt", or several joined by ";"),
+// letter case ignored: "*.txt" takes GAME.TXT as well as game.txt.
+bool MatchesPattern(const QString& name, const QString& pattern);
+
+class FileList final : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString Path() const { return path_; }
+    QString Pattern() const { return pattern_; }
+    // Each re-reads the list; the selection is dropped.
+    void SetPath(const QString& path);
+    void SetPattern(const QString& pattern);
+
+    // The selected file's name without its directory; empty when none is selected.
+    QString FileName() const;
+    // Selects `name` when the list shows it.
+    bool SelectFile(const QString& name);
+
+private:
+    void Reread();
+    // Files come and go while the list is shown (a conversion writes one);
+    // the list follows and keeps the selected name.
+    void DirectoryChanged();
+
+    QString path_;
+    QString pattern_;
+    QFileSystemWatcher watcher_;
+};
+
+}  // namespace quv

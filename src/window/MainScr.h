@@ -1,0 +1,101 @@
+#pragma once
+// MainScr: the program's one window. Browse to a list on the left, choose the
+// console and the direction on the right, and start; while a conversion runs
+// the exit button stops it.
+
+#include "app/Conversion.h"
+#include "codelist/ConversionHost.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QMimeData;
+class QPushButton;
+class QRadioButton;
+
+namespace quv {
+
+class DirectoryTree;
+class FileList;
+
+class MainScr final : public QWidget, public ConversionHost {
+    Q_OBJECT
+
+public:
+    // `drives` are what Drive1 offers; the browser starts in the process's
+    // current directory, on the drive that holds it.
+    explicit MainScr(const QStringList& drives, QWidget* parent = nullptr);
+    MainScr();
+
+    // The converters' way up: both run inside the start command.
+    bool PollStop() override;
+    void ShowMessage(std::u16string_view text) override;
+
+    // Browses to `filePath` and selects it, as a drop of that file does.
+    void BrowseToFile(const QString& filePath);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateForm();
+    void CreateSourceFrame();
+    void CreateMachineFrame();
+    void CreateDirectionFrame();
+    void CreateCommands();
+    void CreateCharTable();
+    void SetTabOrder();
+    void Connect();
+    void FormLoad(const QStringList& drives);
+
+    // The window's event handlers.
+    void Drive1Change(int index);
+    void Dir1Change(const QString& path);
+    void Dir1Chosen(const QString& path);
+    void FunctionSelectClick(int index);
+    void Command1Click(int index);
+
+    // Conversion control.
+    void StartCommand();
+    void StopOrExitCommand();
+    Machine ChosenMachine() const;
+    Direction ChosenDirection() const;
+
+    void ShowMessage(const QString& text);
+    // The drive Drive1 offers for `path`.
+    QString DriveFor(const QString& path);
+    void ShowDrive(const QString& drive, const QString& path);
+    QString DroppedFile(const QMimeData* mime) const;
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    DirectoryTree* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    std::array<QRadioButton*, 2> MachineSelect{};
+    std::array<QRadioButton*, 2> FunctionSelect{};
+    std::array<QPushButton*, 2> Command1{};
+    QListWidget* ChrTbl = nullptr;
+
+    bool Converting = false;
+    bool StopRequested = false;
+    // The window was closed while a conversion ran: end once the converter returns.
+    bool closeRequested_ = false;
+
+    QString currentDrive_;
+    // The directory last shown on each drive in this run.
+    QHash<QString, QString> lastDirectory_;
+};
+
+}  // namespace quv
