@@ -1,0 +1,357 @@
+#include "FuzzSupport.h"
+
+#include "codelist/BinaryList.h"
+#include "codelist/ConversionError.h"
+#include "codelist/Messages.h"
+#include "codelist/TextCodec.h"
+#include "playstation/PlaystationList.h"
+#include "saturn/SaturnList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quv::fuzz {
+namespace {
+
+// Never asks to stop; keeps what the converter shows.
+class MemoryHost : public ConversionHost {
+public:
+    bool PollStop() override { return false; }
+    void ShowMessage(std::u16string_view text) override { Messages.emplace_back(text); }
+
+    std::vector<std::u16string> Messages;
+};
+
+struct Conversion {
+    std::string Output;
+    std::vector<std::u16string> Messages;
+    std::optional<ConversionError> Error;
+};
+
+// ---- reporting a failed check ---------------------------------------------
+
+struct Evidence {
+    std::string_view Label;
+    std::string Text;
+};
+
+std::string Hex(std::string_view bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        text += i == 0 ? "" : i % 16 == 0 ? "\n" : " ";
+        text += digits[value >> 4];
+        text += digits[value & 0xF];
+    }
+    return text;
+}
+
+// A text list as the terminal shows it.
+std::string Readable(std::string_view cp932)
+{
+    return ToUtf8(DecodeCp932(cp932));
+}
+
+std::string Readable(const std::vector<std::u16string>& messages)
+{
+    std::string text;
+    for (const auto& message : messages) {
+        text += ToUtf8(message);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string Readable(const std::optional<ConversionError>& error)
+{
+    return error ? ToUtf8(error->Message()) : "(none)";
+}
+
+[[noreturn]] void Fail(const Console& console, std::string_view what, std::initializer_list<Evidence> evidence)
+{
+    std::fprintf(stderr, "\n==== %.*s: %.*s\n", static_cast<int>(console.Name.size()), console.Name.data(),
+                 static_cast<int>(what.size()), what.data());
+    for (const Evidence& item : evidence) {
+        std::fprintf(stderr, "---- %.*s\n%s\n", static_cast<int>(item.Label.size()), item.Label.data(),
+                     item.Text.c_str());
+    }
+    std::fflush(stderr);
+    std::abort();
+}
+
+// ---- running a converter ----------------------------------------------------
+
+// Every conversion gets the same file name and time, so the header lines of
+// two texts written from equal lists are equal.
+Conversion Convert(const Console& console, Converter converter, std::string_view source)
+{
+    std::istringstream input{std::string(source)};
+    std::ostringstream output;
+    MemoryHost host;
+    ConverterContext context{input, output, host, u"CODES.BIN", SourceTime{}};
+    Conversion result;
+    try {
+        converter(context);
+    } catch (const ConversionError& error) {
+        result.Error = error;
+    } catch (const std::exception& error) {
+        Fail(console, "an exception other than ConversionError left the converter",
+             {{"what()", error.what()}, {"source (hex)", Hex(source)}});
+    } catch (...) {
+        Fail(console, "something other than ConversionError was thrown out of the converter",
+             {{"source (hex)", Hex(source)}});
+    }
+    // In memory nothing can fail to open, read or write.
+    if (result.Error && result.Error->Kind() != ErrorKind::RefusedLine &&
+        result.Error->Kind() != ErrorKind::EmptySource) {
+        Fail(console, "a conversion in memory failed as if a file had failed",
+             {{"error", Readable(result.Error)}, {"source (hex)", Hex(source)}});
+    }
+    result.Output = output.str();
+    result.Messages = std::move(host.Messages);
+    return result;
+}
+
+// ---- what the checks look at --------------------------------------------------
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of a text list as the converters count them: a line ends at LF,
+// a last line without one still counts, a leading byte-order mark does not.
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            lines.push_back(text);
+            break;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// The filler "･" in code page 932.
+constexpr char FillerByte = '\xA5';
+// "｡": a character without a code of its own, so it encodes to 255.
+constexpr char UncodedByte = '\xA1';
+
+// A title or name may hold characters without a code of their own; they are
+// written as 255, which reads back as the filler "･", and a filler in a title
+// or name is refused (it would encode to 0 and end the name). This is that
+// refusal, on a line that does hold the filler.
+bool IsFillerRefusal(std::string_view text, const ConversionError& error)
+{
+    if (error.Kind() != ErrorKind::RefusedLine || error.Reason() != Messages::FillerInName) {
+        return false;
+    }
+    const auto lines = Lines(text);
+    const auto line = static_cast<std::size_t>(error.Line());
+    return line >= 1 && line <= lines.size() && lines[line - 1].find(FillerByte) != std::string_view::npos;
+}
+
+// The text with every filler put back to a character that encodes to 255.
+// The reader writes titles and names one byte per character and nothing else
+// holds that byte, so the bytes can be swapped one for one.
+std::string FillersUncoded(std::string_view text)
+{
+    std::string swapped(text);
+    std::replace(swapped.begin(), swapped.end(), FillerByte, UncodedByte);
+    return swapped;
+}
+
+// A refusal names a line of the text; an empty text is refused as such.
+void CheckRefusal(const Console& console, std::string_view text, const ConversionError& error)
+{
+    const auto lineCount = static_cast<std::int64_t>(Lines(text).size());
+    const bool named = error.Kind() == ErrorKind::RefusedLine && error.Line() >= 1 && error.Line() <= lineCount &&
+                       !error.Reason().empty();
+    const bool empty = error.Kind() == ErrorKind::EmptySource && lineCount == 0;
+    if (!named && !empty) {
+        Fail(console, "a refusal names no line of the text",
+             {{"error", Readable(error)},
+              {"line", std::to_string(error.Line()) + " of " + std::to_string(lineCount)},
+              {"text", Readable(text)}});
+    }
+}
+
+// What a text read from any binary list may hold that the converters refuse:
+// codes without a character (read as the filler), a PlayStation name over 32
+// characters, a group without codes, and on Saturn a group named like the
+// master codes that does not come first. A group without codes that another
+// group follows is refused at the next name line, which it takes for a code.
+bool MayRefuseReadText(std::string_view text, const ConversionError& error)
+{
+    if (error.Kind() != ErrorKind::RefusedLine) {
+        return false;
+    }
+    const auto reason = error.Reason();
+    if (reason == Messages::CodeMalformed) {
+        const auto lines = Lines(text);
+        const auto line = static_cast<std::size_t>(error.Line());
+        return line >= 1 && line <= lines.size() && lines[line - 1].starts_with('"');
+    }
+    return reason == Messages::FillerInName || reason == Messages::NameTooLong ||
+           reason == Messages::GroupWithoutCode || reason == Messages::MasterNotFirst;
+}
+
+std::vector<std::u16string> ExpectedWarnings(std::size_t listSize)
+{
+    const auto size = static_cast<std::int64_t>(listSize);
+    if (size > MaxLoadableSize) {
+        return {Messages::SizeWarning(size)};
+    }
+    return {};
+}
+
+void CheckFrame(const Console& console, std::string_view source, std::string_view list)
+{
+    const std::string header(console.Header.begin(), console.Header.end());
+    const std::string terminator(ListTerminatorSize, static_cast<char>(ListTerminatorByte));
+    if (!list.starts_with(header) || !list.ends_with(terminator) || list.size() < header.size() + terminator.size()) {
+        Fail(console, "a written list lacks its header game or its terminator",
+             {{"source", Readable(source)}, {"list (hex)", Hex(list)}});
+    }
+}
+
+// The offset a cut-short warning names; none for any other message.
+std::optional<std::int64_t> CutShortOffset(std::u16string_view message)
+{
+    const std::u16string atZero = Messages::ListCutShort(0);
+    const std::u16string_view prefix = std::u16string_view(atZero).substr(0, atZero.size() - 2);  // less "0)"
+    if (!message.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    std::int64_t offset = 0;
+    for (std::size_t i = prefix.size(); i < message.size() && i < prefix.size() + 12; ++i) {
+        if (message[i] < u'0' || message[i] > u'9') {
+            break;
+        }
+        offset = offset * 10 + (message[i] - u'0');
+    }
+    if (message != Messages::ListCutShort(offset)) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
+// The text a list reads back as, checked to be whole.
+std::string ReadWrittenList(const Console& console, std::string_view source, std::string_view list)
+{
+    const Conversion read = Convert(console, console.BinToTxt, list);
+    if (read.Error || !read.Messages.empty()) {
+        Fail(console, "a list written from a text does not read back whole",
+             {{"source", Readable(source)},
+              {"list (hex)", Hex(list)},
+              {"messages", Readable(read.Messages)},
+              {"error", Readable(read.Error)},
+              {"text read", Readable(read.Output)}});
+    }
+    return read.Output;
+}
+
+}  // namespace
+
+const Console& Playstation()
+{
+    static const Console console{"Playstation", PlaystationTxtToBin, PlaystationBinToTxt, playstation::NewGameHeader};
+    return console;
+}
+
+const Console& Saturn()
+{
+    static const Console console{"Saturn", SaturnTxtToBin, SaturnBinToTxt, saturn::NewGameHeader};
+    return console;
+}
+
+void CheckTextList(const Console& console, std::string_view text)
+{
+    const Conversion written = Convert(console, console.TxtToBin, text);
+    if (written.Error) {
+        CheckRefusal(console, text, *written.Error);
+        return;
+    }
+    CheckFrame(console, text, written.Output);
+    const std::string read = ReadWrittenList(console, text, written.Output);
+
+    Conversion again = Convert(console, console.TxtToBin, read);
+    if (again.Error && IsFillerRefusal(read, *again.Error)) {
+        again = Convert(console, console.TxtToBin, FillersUncoded(read));
+    }
+    if (again.Error) {
+        Fail(console, "the text read from a list we wrote is refused",
+             {{"source", Readable(text)}, {"text read", Readable(read)}, {"error", Readable(again.Error)}});
+    }
+    if (again.Output != written.Output) {
+        Fail(console, "the text read from a list we wrote converts to other bytes",
+             {{"source", Readable(text)},
+              {"list (hex)", Hex(written.Output)},
+              {"text read", Readable(read)},
+              {"converted again (hex)", Hex(again.Output)}});
+    }
+    if (again.Messages != ExpectedWarnings(again.Output.size())) {
+        Fail(console, "the text read from a list we wrote draws other warnings than the size",
+             {{"text read", Readable(read)}, {"messages", Readable(again.Messages)}});
+    }
+}
+
+void CheckBinaryList(const Console& console, std::string_view list)
+{
+    const Conversion text1 = Convert(console, console.BinToTxt, list);
+    if (text1.Error) {
+        Fail(console, "the binary-to-text converter refused a list",
+             {{"list (hex)", Hex(list)}, {"error", Readable(text1.Error)}});
+    }
+    // At most the one warning that the list was cut short, at an offset inside it.
+    if (!text1.Messages.empty()) {
+        const auto offset = CutShortOffset(text1.Messages.front());
+        if (text1.Messages.size() > 1 || !offset || *offset > static_cast<std::int64_t>(list.size())) {
+            Fail(console, "reading a list shows other messages than one cut-short warning",
+                 {{"list (hex)", Hex(list)}, {"messages", Readable(text1.Messages)}});
+        }
+    }
+
+    const Conversion bin1 = Convert(console, console.TxtToBin, text1.Output);
+    if (bin1.Error) {
+        if (!MayRefuseReadText(text1.Output, *bin1.Error)) {
+            Fail(console, "the text read from a binary list is refused for a reason no list can give",
+                 {{"list (hex)", Hex(list)}, {"text read", Readable(text1.Output)}, {"error", Readable(bin1.Error)}});
+        }
+        CheckRefusal(console, text1.Output, *bin1.Error);
+        return;
+    }
+    CheckFrame(console, text1.Output, bin1.Output);
+
+    const std::string text2 = ReadWrittenList(console, text1.Output, bin1.Output);
+    const Conversion bin2 = Convert(console, console.TxtToBin, text2);
+    if (bin2.Error || bin2.Output != bin1.Output) {
+        Fail(console, "a list converted to text and back does not come back the same",
+             {{"list (hex)", Hex(list)},
+              {"text 1", Readable(text1.Output)},
+              {"list 1 (hex)", Hex(bin1.Output)},
+              {"text 2", Readable(text2)},
+              {"error", Readable(bin2.Error)},
+              {"list 2 (hex)", Hex(bin2.Output)}});
+    }
+    const std::string text3 = ReadWrittenList(console, text2, bin2.Output);
+    if (text3 != text2) {
+        Fail(console, "a list converted to text twice gives two texts",
+             {{"list (hex)", Hex(list)}, {"text 2", Readable(text2)}, {"text 3", Readable(text3)}});
+    }
+}
+
+}  // namespace quv::fuzz

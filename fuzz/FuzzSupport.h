@@ -1,0 +1,42 @@
+#pragma once
+// What the fuzz targets share: the converters of one console, a way to run a
+// converter on bytes in memory, and the checks on what the converters write.
+// A check that fails prints what it saw and aborts, which libFuzzer reports
+// as a crash and keeps the input for.
+
+#include "codelist/ConversionHost.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quv::fuzz {
+
+struct Console {
+    std::string_view Name;
+    Converter TxtToBin;
+    Converter BinToTxt;
+    // The binary list every text-to-binary conversion starts with.
+    std::span<const std::uint8_t> Header;
+};
+
+const Console& Playstation();
+const Console& Saturn();
+
+// Converts an arbitrary text list. A refusal is fine when it names a line of
+// the text. A list that is written must read back whole, and the text read
+// from it must convert back to the very same bytes.
+void CheckTextList(const Console& console, std::string_view text);
+
+// Reads an arbitrary binary list. The reader never refuses; the text it
+// writes, once converted, must reach a fixed point: the list converts to text
+// and back to the same bytes, and that text to the same text.
+void CheckBinaryList(const Console& console, std::string_view list);
+
+inline std::string_view AsBytes(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace quv::fuzz
