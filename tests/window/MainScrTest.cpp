@@ -1,0 +1,769 @@
+// The window as a user drives it: real widgets, real files in temporary
+// folders, every message box read and dismissed.
+
+#include "codelist/Messages.h"
+#include "window/DirectoryTree.h"
+#include "window/Drives.h"
+#include "window/FileList.h"
+#include "window/MainScr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using namespace quv;
+
+namespace {
+
+const QString Title = QStringLiteral("QUV PS & SS 改造ｺｰﾄﾞ変換");
+const QString Completion = QStringLiteral("変換が終了しました");
+const QString StartCaption = QStringLiteral("変換開始");
+const QString ExitCaption = QStringLiteral("終  了");
+const QString BusyCaption = QStringLiteral("変換中");
+const QString StopCaption = QStringLiteral("中  止");
+
+QByteArray CrLf(const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines) {
+        text += line.toLatin1() + "\r\n";
+    }
+    return text;
+}
+
+// One game with master codes and a group, and its 74-byte binary list.
+const QStringList ExampleGame = {"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "",
+                                 "\"HP\"",   "8009C3E0 03E7",    "8009C3E2 00C8", "", ".end", ""};
+const QByteArray ExampleList = QByteArray::fromHex(
+    "2D2D2D204E65772047616D65202D2D2D003030"  // header game
+    "5445535400" "3131" "0000" "B4A201D0" "FF00" "0000"
+    "485000" "3231" "000000" "E0C30980E7030000" "E2C30980C8000000"
+    "FFFFFFFFFFFFFFFFFFFFFFFFFFFF");
+
+// The example game, a long run of comment lines, then a second game: a stop
+// anywhere in the comments leaves exactly the example list behind.
+QByteArray LongList(int commentLines = 20000)
+{
+    QStringList lines = ExampleGame;
+    for (int i = 0; i < commentLines; ++i) {
+        lines += QStringLiteral("# filler %1").arg(i);
+    }
+    lines += {"\"LAST\"", "", "\"G\"", "12345678 9ABC", "", ".end"};
+    return CrLf(lines);
+}
+
+QByteArray LongListConverted()
+{
+    return ExampleList.left(60) +
+           QByteArray::fromHex("4C41535400" "3130" "470031" "31" "00" "78563412BC9A0000"
+                               "FFFFFFFFFFFFFFFFFFFFFFFFFFFF");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file of a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        files.insert(name, ReadFile(QDir(folder).filePath(name)));
+    }
+    return files;
+}
+
+QStringList Names(const QListWidget* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        names += list->item(row)->text();
+    }
+    return names;
+}
+
+struct ShownMessage {
+    QString Text;
+    QString Title;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    qsizetype Buttons = 0;
+    bool Modal = false;
+    QString StartCaption;  // the buttons' captions while the box was up
+    QString StopCaption;
+};
+
+// Reads and dismisses every message box the window shows, as the user does.
+class MessageReader : public QObject {
+public:
+    explicit MessageReader(QWidget* window) : window_(window)
+    {
+        connect(&timer_, &QTimer::timeout, this, &MessageReader::Read);
+        timer_.start(0);
+    }
+
+    QList<ShownMessage> Messages;
+
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const ShownMessage& message : Messages) {
+            texts += message.Text;
+        }
+        return texts;
+    }
+
+private:
+    void Read()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        Messages += ShownMessage{box->text(),
+                                 box->windowTitle(),
+                                 box->icon(),
+                                 box->buttons().size(),
+                                 box->windowModality() != Qt::NonModal,
+                                 window_->findChild<QPushButton*>("Command1_0")->text(),
+                                 window_->findChild<QPushButton*>("Command1_1")->text()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+
+    QWidget* window_;
+    QTimer timer_;
+};
+
+// Counts the window's event-processing rounds during a conversion (one per
+// pass of the converter) and acts on a given round, as a user's click would.
+class Ticker : public QObject {
+public:
+    Ticker()
+    {
+        connect(&timer_, &QTimer::timeout, this, &Ticker::Tick);
+        timer_.start(0);
+    }
+
+    void At(int tick, std::function<void()> action) { actions_.insert(tick, std::move(action)); }
+    int Ticks() const { return ticks_; }
+
+private:
+    void Tick()
+    {
+        ++ticks_;
+        if (const auto action = actions_.find(ticks_); action != actions_.end()) {
+            action.value()();
+        }
+    }
+
+    QTimer timer_;
+    int ticks_ = 0;
+    QMap<int, std::function<void()>> actions_;
+};
+
+}  // namespace
+
+class MainScrTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        path_ = QDir(folder_->path()).canonicalPath();
+        previous_ = QDir::currentPath();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        QDir::setCurrent(previous_);
+        folder_.reset();
+    }
+
+    void initialState()
+    {
+        for (const char* name : {"b.txt", "A.TXT", "c.bin", "d.Txt", "notes.text", "e.txt.bak"}) {
+            WriteFile(File(name), "x");
+        }
+        QVERIFY(QDir(path_).mkpath("sub/deeper"));
+        WriteFile(File("sub/f.txt"), "x");
+        Open();
+
+        QCOMPARE(window_->windowTitle(), Title);
+        QCOMPARE(window_->size(), QSize(289, 247));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QVERIFY(Radio("MachineSelect_0")->isChecked());
+        QVERIFY(!Radio("MachineSelect_1")->isChecked());
+        QVERIFY(Radio("FunctionSelect_0")->isChecked());
+        QVERIFY(!Radio("FunctionSelect_1")->isChecked());
+        QCOMPARE(Button(0)->text(), StartCaption);
+        QCOMPARE(Button(1)->text(), ExitCaption);
+        QVERIFY(Button(0)->isDefault());
+        QCOMPARE(QApplication::focusWidget(), Radio("MachineSelect_0"));
+
+        QCOMPARE(Drive1()->currentData().toString(), DriveHolding(path_, MountedDrives()));
+        QCOMPARE(Dir1()->Path(), path_);
+        QCOMPARE(Dir1()->currentItem()->text(0), QFileInfo(path_).fileName());
+        QCOMPARE(File1()->Path(), path_);
+        QCOMPARE(File1()->Pattern(), QStringLiteral("*.txt"));
+        QCOMPARE(Names(File1()), (QStringList{"A.TXT", "b.txt", "d.Txt"}));
+        QCOMPARE(File1()->FileName(), QString());
+
+        auto* table = window_->findChild<QListWidget*>("ChrTbl");
+        QVERIFY(table != nullptr);
+        QVERIFY(!table->isVisible());
+        QVERIFY(!table->isEnabled());
+        QCOMPARE(table->count(), 256);
+        QCOMPARE(table->item(0x41)->text(), QStringLiteral("A"));
+        QCOMPARE(table->item(200)->data(Qt::UserRole).toInt(), 200);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+
+        // Twips divided by 15, relative to the window or the group box.
+        QTest::newRow("Frame2") << "Frame2" << "MainScr" << "変換元ﾌｧｲﾙ参照" << QRect(8, 8, 169, 233);
+        QTest::newRow("Drive1") << "Drive1" << "Frame2" << "" << QRect(8, 16, 153, 20);
+        QTest::newRow("Dir1") << "Dir1" << "Frame2" << "" << QRect(8, 40, 153, 86);
+        QTest::newRow("File1") << "File1" << "Frame2" << "" << QRect(8, 136, 153, 88);
+        QTest::newRow("Frame3") << "Frame3" << "MainScr" << "対象ゲーム機" << QRect(184, 8, 97, 65);
+        QTest::newRow("MachineSelect_0") << "MachineSelect_0" << "Frame3" << "Playstation" << QRect(8, 16, 81, 17);
+        QTest::newRow("MachineSelect_1") << "MachineSelect_1" << "Frame3" << "Saturn" << QRect(8, 40, 81, 17);
+        QTest::newRow("Frame1") << "Frame1" << "MainScr" << "変換方向" << QRect(184, 80, 97, 65);
+        QTest::newRow("FunctionSelect_0") << "FunctionSelect_0" << "Frame1" << ".TXT→.BIN" << QRect(8, 16, 81, 17);
+        QTest::newRow("FunctionSelect_1") << "FunctionSelect_1" << "Frame1" << ".BIN→.TXT" << QRect(8, 40, 81, 17);
+        QTest::newRow("Command1_0") << "Command1_0" << "MainScr" << "変換開始" << QRect(184, 152, 97, 41);
+        QTest::newRow("Command1_1") << "Command1_1" << "MainScr" << "終  了" << QRect(184, 200, 97, 41);
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        Open();
+        auto* widget = window_->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            QCOMPARE(frame->title(), caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QCOMPARE(button->text(), caption);
+        }
+    }
+
+    void tabOrder()
+    {
+        Open();
+        QStringList order;
+        QWidget* widget = Radio("MachineSelect_0");
+        do {
+            // Qt takes the unselected option of a pair out of Tab's way itself; it stays in the chain.
+            if (widget->focusPolicy() != Qt::NoFocus) {
+                order += widget->objectName();
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != Radio("MachineSelect_0"));
+        QCOMPARE(order, (QStringList{"MachineSelect_0", "MachineSelect_1", "FunctionSelect_0", "FunctionSelect_1",
+                                     "Command1_0", "Command1_1", "Drive1", "Dir1", "File1"}));
+        QCOMPARE(window_->findChild<QWidget*>("ChrTbl")->focusPolicy(), Qt::NoFocus);
+    }
+
+    void enterKey_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("starts");
+
+        // A start without a file selected answers with a message: that shows it was a start.
+        QTest::newRow("on an option button") << "FunctionSelect_1" << true;
+        QTest::newRow("on the file list") << "File1" << true;
+        QTest::newRow("on the drive list") << "Drive1" << true;
+        QTest::newRow("on the start button") << "Command1_0" << true;
+        QTest::newRow("on the exit button") << "Command1_1" << false;
+    }
+
+    void enterKey()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, starts);
+        Open();
+        auto* widget = window_->findChild<QWidget*>(focus);
+        widget->setFocus();
+        QCOMPARE(QApplication::focusWidget(), widget);
+        MessageReader reader(window_.get());
+        QTest::keyClick(widget, Qt::Key_Return);
+        if (starts) {
+            QCOMPARE(reader.Texts(), QStringList{"変換元ファイルを選択してください。"});
+            QVERIFY(window_->isVisible());
+        } else {
+            QCOMPARE(reader.Texts(), QStringList());
+            QVERIFY(!window_->isVisible());
+        }
+    }
+
+    void browserFollowsTheDirectoryTree()
+    {
+        QVERIFY(QDir(path_).mkpath("alpha/beta"));
+        QVERIFY(QDir(path_).mkpath(".hidden"));
+        WriteFile(File("top.txt"), "x");
+        WriteFile(File("alpha/a.TXT"), "x");
+        WriteFile(File("alpha/beta/b.txt"), "x");
+        WriteFile(File("alpha/beta/b.bin"), "x");
+        Open();
+        QCOMPARE(Names(File1()), QStringList{"top.txt"});
+        QCOMPARE(ChildNames(Dir1()->currentItem()), QStringList{"alpha"});
+
+        ClickDirectory("alpha");
+        QCOMPARE(Dir1()->Path(), path_ + "/alpha");
+        QCOMPARE(File1()->Path(), path_ + "/alpha");
+        QCOMPARE(Names(File1()), QStringList{"a.TXT"});
+
+        ClickDirectory("beta");
+        QCOMPARE(File1()->Path(), path_ + "/alpha/beta");
+        QCOMPARE(Names(File1()), QStringList{"b.txt"});
+        QCOMPARE(File1()->Pattern(), QStringLiteral("*.txt"));
+
+        ClickDirectory(QFileInfo(path_).fileName());
+        QCOMPARE(File1()->Path(), path_);
+        QCOMPARE(Names(File1()), QStringList{"top.txt"});
+    }
+
+    void aFolderThatCannotBeOpenedKeepsTheBrowser()
+    {
+        QVERIFY(QDir(path_).mkpath("gone"));
+        WriteFile(File("top.txt"), "x");
+        Open();
+        QVERIFY(QDir(path_).rmdir("gone"));
+        MessageReader reader(window_.get());
+        ClickDirectory("gone");
+        QTRY_COMPARE(reader.Texts(), QStringList{"フォルダを開けません。\n" + path_ + "/gone"});
+        QCOMPARE(Dir1()->Path(), path_);
+        QCOMPARE(Dir1()->currentItem()->text(0), QFileInfo(path_).fileName());
+        QCOMPARE(Names(File1()), QStringList{"top.txt"});
+    }
+
+    void patternFollowsTheDirection()
+    {
+        for (const char* name : {"a.txt", "B.BIN", "c.Bin", "D.TXT", "e.dat"}) {
+            WriteFile(File(name), "x");
+        }
+        Open();
+        QTest::mouseClick(Radio("FunctionSelect_1"), Qt::LeftButton);
+        QCOMPARE(File1()->Pattern(), QStringLiteral("*.bin"));
+        QCOMPARE(Names(File1()), (QStringList{"B.BIN", "c.Bin"}));
+
+        QTest::mouseClick(Radio("MachineSelect_1"), Qt::LeftButton);
+        QVERIFY(Radio("MachineSelect_1")->isChecked());
+        QCOMPARE(Names(File1()), (QStringList{"B.BIN", "c.Bin"}));
+
+        QTest::mouseClick(Radio("FunctionSelect_0"), Qt::LeftButton);
+        QCOMPARE(File1()->Pattern(), QStringLiteral("*.txt"));
+        QCOMPARE(Names(File1()), (QStringList{"a.txt", "D.TXT"}));
+    }
+
+    // Two folders stand in for two drives; each remembers where the user left it.
+    void drivesRememberTheirDirectories()
+    {
+        const QString first = path_ + "/first";
+        const QString second = path_ + "/second";
+        QVERIFY(QDir(first).mkpath("codes"));
+        QVERIFY(QDir(second).mkpath("lists"));
+        WriteFile(first + "/codes/one.txt", "x");
+        WriteFile(second + "/root.txt", "x");
+        WriteFile(second + "/lists/two.txt", "x");
+        QVERIFY(QDir::setCurrent(first + "/codes"));
+        window_ = std::make_unique<MainScr>(QStringList{"/", first, second, path_ + "/unplugged"});
+        Show();
+        QCOMPARE(Drive1()->currentData().toString(), first);
+        QCOMPARE(Dir1()->Path(), first + "/codes");
+
+        ChooseDrive(2);
+        QCOMPARE(Dir1()->Root(), second);
+        QCOMPARE(Dir1()->Path(), second);
+        QCOMPARE(Names(File1()), QStringList{"root.txt"});
+        ClickDirectory("lists");
+        QCOMPARE(Names(File1()), QStringList{"two.txt"});
+
+        ChooseDrive(1);
+        QCOMPARE(Dir1()->Path(), first + "/codes");
+        QCOMPARE(Names(File1()), QStringList{"one.txt"});
+        ChooseDrive(2);
+        QCOMPARE(Dir1()->Path(), second + "/lists");
+        QCOMPARE(File1()->Path(), second + "/lists");
+
+        MessageReader reader(window_.get());
+        ChooseDrive(3);
+        QCOMPARE(reader.Texts(), QStringList{"ドライブを読み込めません。\n" + path_ + "/unplugged"});
+        QCOMPARE(Drive1()->currentData().toString(), second);
+        QCOMPARE(Dir1()->Path(), second + "/lists");
+        QCOMPARE(Names(File1()), QStringList{"two.txt"});
+    }
+
+    void droppingAListBrowsesToIt()
+    {
+        QVERIFY(QDir(path_).mkpath("codes"));
+        WriteFile(File("codes/GAME.BIN"), ExampleList);
+        WriteFile(File("codes/other.bin"), "x");
+        WriteFile(File("codes/notes.dat"), "x");
+        Open();
+        QTest::mouseClick(Radio("MachineSelect_1"), Qt::LeftButton);
+
+        QVERIFY(!Drop(File("codes/notes.dat")));
+        QCOMPARE(Dir1()->Path(), path_);
+
+        QVERIFY(Drop(File("codes/GAME.BIN")));
+        QVERIFY(Radio("FunctionSelect_1")->isChecked());
+        QVERIFY(Radio("MachineSelect_1")->isChecked());
+        QCOMPARE(Dir1()->Path(), path_ + "/codes");
+        QCOMPARE(File1()->Path(), path_ + "/codes");
+        QCOMPARE(Names(File1()), (QStringList{"GAME.BIN", "other.bin"}));
+        QCOMPARE(File1()->FileName(), QStringLiteral("GAME.BIN"));
+    }
+
+    void conversion_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("text to binary") << "FunctionSelect_0" << "GAME.TXT" << CrLf(ExampleGame) << "GAME.bin"
+                                        << ExampleList;
+        // The header line carries the source's time; the rest is fixed.
+        QTest::newRow("binary to text") << "FunctionSelect_1" << "codes.BIN" << ExampleList << "codes.txt"
+                                        << CrLf(QStringList{"#", "#---------------------------------------"} +
+                                                ExampleGame);
+    }
+
+    void conversion()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, expected);
+        WriteFile(File(source), content);
+        WriteFile(File(output), QByteArray(500, 'o'));  // replaced, not a byte of it kept
+        Open();
+        QTest::mouseClick(Radio(direction), Qt::LeftButton);
+        SelectFile(source);
+
+        MessageReader reader(window_.get());
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+        const ShownMessage& shown = reader.Messages.front();
+        QCOMPARE(shown.Title, Title);
+        QCOMPARE(shown.Icon, QMessageBox::NoIcon);
+        QCOMPARE(shown.Buttons, 1);
+        QVERIFY(shown.Modal);
+        QCOMPARE(shown.StartCaption, BusyCaption);
+        QCOMPARE(shown.StopCaption, StopCaption);
+        QCOMPARE(Button(0)->text(), StartCaption);
+        QCOMPARE(Button(1)->text(), ExitCaption);
+
+        QByteArray written = ReadFile(File(output));
+        if (output.endsWith(".txt")) {
+            const qsizetype headerEnd = written.indexOf("\r\n") + 2;
+            QVERIFY2(written.startsWith("#--- Playstation " + source.toLatin1() + " "), written.left(60).constData());
+            written = written.mid(headerEnd);
+        }
+        QCOMPARE(written, expected);
+        QCOMPARE(ReadFile(File(source)), content);
+    }
+
+    void aStartDuringAConversionIsIgnored()
+    {
+        WriteFile(File("LONG.TXT"), LongList());
+        Open();
+        SelectFile("LONG.TXT");
+        MessageReader reader(window_.get());
+        Ticker ticker;
+        QStringList captions;
+        ticker.At(20, [&] {
+            QTest::mouseClick(Button(0), Qt::LeftButton);
+            captions += Button(0)->text() + "/" + Button(1)->text();
+        });
+        ticker.At(40, [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            captions += Button(0)->text() + "/" + Button(1)->text();
+        });
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+
+        QCOMPARE(captions, QStringList(2, BusyCaption + "/" + StopCaption));
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+        QCOMPARE(ReadFile(File("LONG.bin")), LongListConverted());
+    }
+
+    void stop_data()
+    {
+        QTest::addColumn<int>("clicks");
+
+        QTest::newRow("one stop") << 1;
+        // Both clicks reach the window within one pass of the converter.
+        QTest::newRow("two stops act as one") << 2;
+    }
+
+    void stop()
+    {
+        QFETCH(int, clicks);
+        WriteFile(File("LONG.TXT"), LongList());
+        Open();
+        SelectFile("LONG.TXT");
+        MessageReader reader(window_.get());
+        {
+            Ticker ticker;
+            ticker.At(50, [&] {
+                for (int click = 0; click < clicks; ++click) {
+                    QTest::mouseClick(Button(1), Qt::LeftButton);
+                }
+            });
+            QTest::mouseClick(Button(0), Qt::LeftButton);
+            QVERIFY(ticker.Ticks() >= 50);
+        }
+
+        QCOMPARE(ReadFile(File("LONG.bin")), ExampleList);
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+        QCOMPARE(reader.Messages.front().StartCaption, BusyCaption);
+        QCOMPARE(reader.Messages.front().StopCaption, StopCaption);
+        QCOMPARE(Button(0)->text(), StartCaption);
+        QCOMPARE(Button(1)->text(), ExitCaption);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(ReadFile(File("LONG.TXT")), LongList());
+
+        // The next start is not stopped by the last one's request.
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+        QCOMPARE(ReadFile(File("LONG.bin")), LongListConverted());
+        QCOMPARE(reader.Texts(), QStringList(2, Completion));
+    }
+
+    // A stop click still waiting when the converter starts stops it before it reads a line.
+    void aStopWaitingAtTheStart()
+    {
+        WriteFile(File("LONG.TXT"), LongList(10));
+        Open();
+        SelectFile("LONG.TXT");
+        MessageReader reader(window_.get());
+        QMetaObject::invokeMethod(Button(1), &QAbstractButton::click, Qt::QueuedConnection);
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+        QCOMPARE(ReadFile(File("LONG.bin")), ExampleList.left(19) + ExampleList.right(14));
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+    }
+
+    void closingDuringAConversionStopsItAndEnds()
+    {
+        WriteFile(File("LONG.TXT"), LongList());
+        Open();
+        SelectFile("LONG.TXT");
+        MessageReader reader(window_.get());
+        Ticker ticker;
+        bool visibleAfterClose = false;
+        ticker.At(50, [&] {
+            window_->close();
+            visibleAfterClose = window_->isVisible();
+        });
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+
+        QVERIFY(visibleAfterClose);  // not before the converter returned
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(reader.Texts(), QStringList());
+        QCOMPARE(ReadFile(File("LONG.bin")), ExampleList);
+    }
+
+    void exitWhileIdleEnds()
+    {
+        Open();
+        MessageReader reader(window_.get());
+        QTest::mouseClick(Button(1), Qt::LeftButton);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(reader.Texts(), QStringList());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("select");  // empty: nothing selected
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("message");  // %1 is the folder
+
+        QTest::newRow("no file selected") << "FunctionSelect_0" << CrLf(ExampleGame) << "" << ""
+                                          << "変換元ファイルを選択してください。";
+        QTest::newRow("text to binary on a .bin") << "FunctionSelect_0" << ExampleList << "GAME.bin" << "show all"
+                                                  << "変換元ファイルの拡張子が正しくありません。";
+        QTest::newRow("binary to text on a .txt") << "FunctionSelect_1" << CrLf(ExampleGame) << "GAME.txt"
+                                                  << "show all" << "変換元ファイルの拡張子が正しくありません。";
+        QTest::newRow("source removed after choosing it") << "FunctionSelect_0" << CrLf(ExampleGame) << "GAME.txt"
+                                                          << "remove source"
+                                                          << "変換元ファイルを開けません。\n%1/GAME.txt";
+        QTest::newRow("a folder where the output goes") << "FunctionSelect_0" << CrLf(ExampleGame) << "GAME.txt"
+                                                        << "block output"
+                                                        << "変換先ファイルを作成できません。\n%1/GAME.bin";
+        QTest::newRow("a refused line") << "FunctionSelect_0" << CrLf({"\"TEST\"", "", "\"HP\"", "8009C3E0"})
+                                        << "GAME.txt" << ""
+                                        << "4行目: コードの書式が正しくありません。\n変換を中止しました。";
+        QTest::newRow("an empty source") << "FunctionSelect_0" << QByteArray() << "GAME.txt" << ""
+                                         << "変換元ファイルが空です。";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, select);
+        QFETCH(QString, setUp);
+        QFETCH(QString, message);
+        const QString source = select.isEmpty() ? QStringLiteral("GAME.txt") : select;
+        WriteFile(File(source), content);
+        WriteFile(File(QFileInfo(source).completeBaseName() + (source.endsWith(".txt") ? ".bin" : ".txt")), "old");
+        Open();
+        QTest::mouseClick(Radio(direction), Qt::LeftButton);
+        if (setUp == "show all") {
+            File1()->SetPattern("*");
+        }
+        if (!select.isEmpty()) {
+            SelectFile(select);
+        }
+        if (setUp == "remove source") {
+            QVERIFY(QFile::remove(File(source)));
+        } else if (setUp == "block output") {
+            QVERIFY(QFile::remove(File("GAME.bin")));
+            QVERIFY(QDir(path_).mkdir("GAME.bin"));
+        }
+        const auto before = Snapshot(path_);
+        MessageReader reader(window_.get());
+
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+
+        QCOMPARE(reader.Texts(), QStringList{message.replace("%1", path_)});
+        QCOMPARE(reader.Messages.front().Title, Title);
+        QCOMPARE(Button(0)->text(), StartCaption);
+        QCOMPARE(Button(1)->text(), ExitCaption);
+        QCOMPARE(Snapshot(path_), before);
+        // Idle again: the next start is taken, not ignored as one inside a conversion.
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+        QCOMPARE(reader.Messages.size(), 2);
+    }
+
+private:
+    QString File(const QString& name) const { return path_ + "/" + name; }
+
+    void Open()
+    {
+        QVERIFY(QDir::setCurrent(path_));
+        window_ = std::make_unique<MainScr>();
+        Show();
+    }
+
+    void Show()
+    {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    QRadioButton* Radio(const QString& name) const { return window_->findChild<QRadioButton*>(name); }
+    QPushButton* Button(int index) const
+    {
+        return window_->findChild<QPushButton*>(QStringLiteral("Command1_%1").arg(index));
+    }
+    QComboBox* Drive1() const { return window_->findChild<QComboBox*>("Drive1"); }
+    DirectoryTree* Dir1() const { return window_->findChild<DirectoryTree*>("Dir1"); }
+    FileList* File1() const { return window_->findChild<FileList*>("File1"); }
+
+    static QStringList ChildNames(const QTreeWidgetItem* item)
+    {
+        QStringList names;
+        for (int i = 0; i < item->childCount(); ++i) {
+            names += item->child(i)->text(0);
+        }
+        return names;
+    }
+
+    void ClickDirectory(const QString& name)
+    {
+        const auto found = Dir1()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        Dir1()->scrollToItem(found.front());
+        // On the name's first letters: the column is wider than the tree.
+        const QRect item = Dir1()->visualItemRect(found.front());
+        QTest::mouseClick(Dir1()->viewport(), Qt::LeftButton, {}, QPoint(item.left() + 24, item.center().y()));
+    }
+
+    void SelectFile(const QString& name)
+    {
+        const auto found = File1()->findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        File1()->scrollToItem(found.front());
+        QTest::mouseClick(File1()->viewport(), Qt::LeftButton, {}, File1()->visualItemRect(found.front()).center());
+        QCOMPARE(File1()->FileName(), name);
+    }
+
+    // Down from the current drive to `index`, by keyboard, as the user chooses one.
+    void ChooseDrive(int index)
+    {
+        Drive1()->setFocus();
+        while (Drive1()->currentIndex() != index) {
+            const int before = Drive1()->currentIndex();
+            QTest::keyClick(Drive1(), before < index ? Qt::Key_Down : Qt::Key_Up);
+            if (Drive1()->currentIndex() == before) {
+                return;  // refused: the list stayed where it was
+            }
+        }
+    }
+
+    bool Drop(const QString& file)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint where(100, 100);
+        QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &drop);
+        return drop.isAccepted();
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString path_;
+    QString previous_;
+    std::unique_ptr<MainScr> window_;
+};
+
+QTEST_MAIN(MainScrTest)
+#include "MainScrTest.moc"
