@@ -138,7 +138,8 @@ void DirectoryTree::MakeCurrent(QTreeWidgetItem* item)
         open->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
     }
     setCurrentItem(item);
-    scrollToItem(item);
+    // The folder above and the folders below it stay in sight.
+    scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void DirectoryTree::CurrentItemChanged(QTreeWidgetItem* current)
