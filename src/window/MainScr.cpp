@@ -204,7 +204,8 @@ void MainScr::Drive1Change(int index)
     // Back to where the user left this drive, or as near to it as still exists.
     QString target = lastDirectory_.value(drive, drive);
     while (target != drive && !IsBrowsable(target)) {
-        target = QFileInfo(target).absolutePath();
+        const QString parent = QFileInfo(target).absolutePath();
+        target = parent != target ? parent : drive;
     }
     if (!IsBrowsable(target)) {
         Drive1->setCurrentIndex(Drive1->findData(currentDrive_));

@@ -505,6 +505,40 @@ private slots:
         QCOMPARE(ReadFile(File(source)), content);
     }
 
+    // Each console's choice reaches its converters: the list goes to binary and back.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("console");
+
+        QTest::newRow("PlayStation") << "MachineSelect_0" << "Playstation";
+        QTest::newRow("Saturn") << "MachineSelect_1" << "Saturn";
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, console);
+        WriteFile(File("GAME.TXT"), CrLf(ExampleGame));
+        Open();
+        QTest::mouseClick(Radio(machine), Qt::LeftButton);
+        SelectFile("GAME.TXT");
+        MessageReader reader(window_.get());
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+        const QByteArray binary = ReadFile(File("GAME.bin"));
+        QCOMPARE(binary == ExampleList, console == "Playstation");
+
+        QTest::mouseClick(Radio("FunctionSelect_1"), Qt::LeftButton);
+        SelectFile("GAME.bin");
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+        const QByteArray text = ReadFile(File("GAME.txt"));
+        QVERIFY2(text.startsWith("#--- " + console.toLatin1() + " GAME.bin "), text.left(60).constData());
+        QCOMPARE(text.mid(text.indexOf("\r\n") + 2),
+                 CrLf(QStringList{"#", "#---------------------------------------"} + ExampleGame));
+        QCOMPARE(reader.Texts(), QStringList(2, Completion));
+        QCOMPARE(ReadFile(File("GAME.bin")), binary);
+    }
+
     void aStartDuringAConversionIsIgnored()
     {
         WriteFile(File("LONG.TXT"), LongList());
