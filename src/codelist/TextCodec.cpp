@@ -56,7 +56,7 @@ UConverter* Cp932()
 // They decode through this table, taken from the converter itself so that
 // both ways agree; a byte marked Slow starts a double-byte character or does
 // not decode alone, and sends its line through the converter.
-constexpr char16_t Slow = 0xFFFF;
+constexpr char16_t Slow = Cp932MultiByte;
 
 std::array<char16_t, 256> BuildSingleBytes()
 {
@@ -76,17 +76,17 @@ std::array<char16_t, 256> BuildSingleBytes()
     return table;
 }
 
-const std::array<char16_t, 256>& SingleBytes()
+}  // namespace
+
+const std::array<char16_t, 256>& Cp932SingleBytes()
 {
     static const std::array<char16_t, 256> table = BuildSingleBytes();
     return table;
 }
 
-}  // namespace
-
 void DecodeCp932(std::string_view bytes, std::u16string& out)
 {
-    const auto& table = SingleBytes();
+    const auto& table = Cp932SingleBytes();
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
     char16_t* target = out.data() + start;

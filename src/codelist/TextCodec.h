@@ -2,6 +2,7 @@
 // Text encodings at the edges of the program: code page 932 for code lists,
 // UTF-8 for the command line and the file system.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ inline constexpr char16_t ReplacementChar = u'\uFFFD';
 // character; every byte that does not decode gives one ReplacementChar.
 void DecodeCp932(std::string_view bytes, std::u16string& out);
 std::u16string DecodeCp932(std::string_view bytes);
+
+// The character of every byte that is a whole character of code page 932 by
+// itself, and Cp932MultiByte for a byte that starts a double-byte character
+// or does not decode alone. For decoders that take a faster road on lines of
+// single-byte characters.
+inline constexpr char16_t Cp932MultiByte = 0xFFFF;
+const std::array<char16_t, 256>& Cp932SingleBytes();
 
 // Encodes to code page 932 and appends to `out`; a character the code page
 // cannot hold is written as "?".

@@ -82,14 +82,17 @@ LineClass ClassifyLine(std::u16string_view normalized)
     if (normalized.empty()) {
         return LineClass::Blank;
     }
-    if (normalized.front() == u'#' || normalized.front() == u';') {
+    const char16_t first = normalized.front();
+    if (first == u'#' || first == u';') {
         return LineClass::Comment;
     }
-    if (normalized == u".END") {
-        return LineClass::EndMarker;
-    }
-    if (normalized == u".STOP") {
-        return LineClass::StopMarker;
+    if (first == u'.') {
+        if (normalized == u".END") {
+            return LineClass::EndMarker;
+        }
+        if (normalized == u".STOP") {
+            return LineClass::StopMarker;
+        }
     }
     return LineClass::Content;
 }
@@ -235,43 +238,94 @@ void TextLineReader::Decode(std::string_view bytes, std::u16string& line) const
     }
 }
 
-bool TextLineReader::Next(std::u16string& line)
+bool TextLineReader::NextBytes(std::string_view& bytes)
 {
-    line.clear();
     carry_.clear();
     while (true) {
-        const auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(begin_);
-        const auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
-        const auto* found = static_cast<const char*>(std::memchr(&*first, '\n', static_cast<std::size_t>(last - first)));
-        const auto newline = found == nullptr ? last : first + (found - &*first);
-        if (newline != last) {
-            std::string_view bytes(&*first, static_cast<std::size_t>(newline - first));
-            begin_ = static_cast<std::size_t>(newline - buffer_.begin()) + 1;
+        const char* first = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', available));
+        if (newline != nullptr) {
+            bytes = std::string_view(first, static_cast<std::size_t>(newline - first));
+            begin_ += bytes.size() + 1;
             if (!carry_.empty()) {
                 carry_.append(bytes);
                 bytes = carry_;
             }
-            if (bytes.ends_with('\r')) {
-                bytes.remove_suffix(1);
-            }
-            Decode(bytes, line);
-            return true;
+            break;
         }
-        carry_.append(first, last);
+        carry_.append(first, available);
         begin_ = end_;
         if (!Refill()) {
             if (carry_.empty()) {
                 return false;
             }
-            std::string_view bytes(carry_);
-            if (bytes.ends_with('\r')) {
-                bytes.remove_suffix(1);
+            bytes = carry_;
+            break;
+        }
+    }
+    if (bytes.ends_with('\r')) {
+        bytes.remove_suffix(1);
+    }
+    return true;
+}
+
+bool TextLineReader::Next(std::u16string& line)
+{
+    line.clear();
+    std::string_view bytes;
+    if (!NextBytes(bytes)) {
+        return false;
+    }
+    Decode(bytes, line);
+    return true;
+}
+
+bool TextLineReader::NextNormalized(std::u16string_view& line)
+{
+    // Single-byte lines decode and upper-case in one pass through this table.
+    static const auto Upper = [] {
+        auto table = Cp932SingleBytes();
+        for (char16_t& ch : table) {
+            if (ch >= u'a' && ch <= u'z') {
+                ch = static_cast<char16_t>(ch - (u'a' - u'A'));
             }
-            Decode(bytes, line);
-            carry_.clear();
+        }
+        return table;
+    }();
+    std::string_view bytes;
+    if (!NextBytes(bytes)) {
+        return false;
+    }
+    if (!utf8_) {
+        if (line_.size() < bytes.size()) {
+            line_.resize(bytes.size());
+        }
+        char16_t* out = line_.data();
+        unsigned multiByte = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char16_t ch = Upper[static_cast<unsigned char>(bytes[i])];
+            multiByte |= ch == Cp932MultiByte ? 1u : 0u;
+            out[i] = ch;
+        }
+        if (multiByte == 0) {
+            std::size_t first = 0;
+            std::size_t last = bytes.size();
+            while (first < last && out[first] == u' ') {
+                ++first;
+            }
+            while (last > first && out[last - 1] == u' ') {
+                --last;
+            }
+            line = std::u16string_view(out + first, last - first);
             return true;
         }
     }
+    slowLine_.clear();
+    Decode(bytes, slowLine_);
+    NormalizeLine(slowLine_);
+    line = slowLine_;
+    return true;
 }
 
 // ---- writing ----------------------------------------------------------------

@@ -79,9 +79,14 @@ public:
 
     // The next line, decoded but not normalised; false at the end of the text.
     bool Next(std::u16string& line);
+    // The next line, decoded and normalised (NormalizeLine); the view lasts
+    // until the next call.
+    bool NextNormalized(std::u16string_view& line);
 
 private:
     bool Refill();
+    // The bytes of the next line, without its line end; false at the end of the text.
+    bool NextBytes(std::string_view& bytes);
     void Decode(std::string_view bytes, std::u16string& line) const;
 
     std::istream& source_;
@@ -89,6 +94,8 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::string carry_;
+    std::u16string line_;  // only grows, so that a line costs no allocation
+    std::u16string slowLine_;
     bool exhausted_ = false;
     bool started_ = false;
     bool utf8_ = false;
@@ -105,25 +112,24 @@ template <class Handler>
 ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& handle)
 {
     TextLineReader reader(source);
-    std::u16string line;
+    std::u16string_view line;
     std::int64_t lineNumber = 0;
     while (true) {
         if (host.PollStop()) {
             return ReadingEnd::StopRequested;
         }
-        if (!reader.Next(line)) {
+        if (!reader.NextNormalized(line)) {
             if (lineNumber == 0) {
                 throw ConversionError::EmptySource();
             }
             return ReadingEnd::EndOfText;
         }
         ++lineNumber;
-        NormalizeLine(line);
         const LineClass lineClass = ClassifyLine(line);
         if (lineClass == LineClass::StopMarker) {
             return ReadingEnd::StopMarker;
         }
-        handle(lineClass, std::u16string_view(line), lineNumber);
+        handle(lineClass, line, lineNumber);
     }
 }
 
