@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
@@ -264,6 +265,161 @@ std::string ReadWrittenList(const Console& console, std::string_view source, std
     return read.Output;
 }
 
+
+// ---- the same list, far from the start ---------------------------------------
+//
+// The readers and writers work through the source and the output 64 KiB at a
+// time, and the size warning starts at 32 KiB; lists as short as the fuzzer
+// makes never get there. So every input is also tried behind a long game and
+// a long comment that bring a boundary to the middle of the input, and must
+// give the same result there, shifted by the game.
+
+constexpr std::size_t Chunk = 64 * 1024;
+constexpr std::size_t LongTitleLines = 3;  // the comment, the title, ".END"
+
+// A list far in costs some 25 short ones, so only one input in this many,
+// picked by its bytes, is tried there too.
+constexpr std::size_t FarInOneIn = 32;
+
+bool TryFarIn(std::string_view input)
+{
+    return std::hash<std::string_view>{}(input) % FarInOneIn == 0;
+}
+
+std::size_t RoundUp(std::size_t value, std::size_t step)
+{
+    return (value + step - 1) / step * step;
+}
+
+// A game of just a title of `length` letters, as the console writes it
+// (`length` + 3 is a multiple of 4, so the alignment of what follows stays).
+std::string LongTitleText(std::size_t length)
+{
+    return "\"" + std::string(length, 'A') + "\"\r\n.END\r\n";
+}
+
+const std::string& LongTitleGame(const Console& console, std::size_t length)
+{
+    static std::vector<std::pair<std::pair<const Console*, std::size_t>, std::string>> made;
+    for (const auto& [key, bytes] : made) {
+        if (key.first == &console && key.second == length) {
+            return bytes;
+        }
+    }
+    const Conversion written = Convert(console, console.TxtToBin, LongTitleText(length));
+    const std::size_t frame = console.Header.size() + ListTerminatorSize;
+    if (written.Error || written.Output.size() != frame + length + 3) {
+        Fail(console, "a game with a long title is not written as its title and three bytes",
+             {{"error", Readable(written.Error)}, {"length", std::to_string(length)}});
+    }
+    made.push_back({{&console, length}, written.Output.substr(console.Header.size(), length + 3)});
+    return made.back().second;
+}
+
+// Where the header lines of a written text end.
+std::size_t AfterHeaderLines(const Console& console, std::string_view text)
+{
+    const std::size_t first = text.find("\r\n");
+    const std::size_t second = first == std::string_view::npos ? first : text.find("\r\n", first + 2);
+    if (second == std::string_view::npos) {
+        Fail(console, "a written text lacks its two header lines", {{"text", Readable(text)}});
+    }
+    return second + 2;
+}
+
+std::size_t CountSizeWarnings(const std::vector<std::u16string>& messages, std::size_t listSize)
+{
+    const auto warnings = ExpectedWarnings(listSize);
+    return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(), [&](const std::u16string& message) {
+        return !warnings.empty() && message == warnings.front();
+    }));
+}
+
+// The text behind a comment and a long game: the text reader's boundary falls
+// in the middle of the text, and the list's start where the list reaches the
+// size warning (even lengths) or the binary writer's boundary (odd lengths).
+void CheckTextListFarIn(const Console& console, std::string_view text, const Conversion& plain)
+{
+    if (!TryFarIn(text) || text.empty() || text.starts_with(ByteOrderMark)) {
+        return;  // a mark is only a mark at the very start, and an empty text has no line
+    }
+    const std::size_t gameStart =
+        text.size() % 2 == 0 ? static_cast<std::size_t>(MaxLoadableSize) - 64 : Chunk - 64;
+    const std::size_t gameLength = (gameStart - console.Header.size()) / 4 * 4;
+    const std::string game = LongTitleText(gameLength - 3);
+    const std::size_t split = text.size() / 2;
+    const std::size_t minimum = 3 + game.size();  // with an empty comment: "#" CR LF
+    const std::size_t comment = RoundUp(minimum + split, Chunk) - split - minimum;
+    const std::string padding = "#" + std::string(comment, '-') + "\r\n" + game;
+
+    const Conversion far = Convert(console, console.TxtToBin, padding + std::string(text));
+    if (plain.Error) {
+        if (!far.Error || far.Error->Reason() != plain.Error->Reason() ||
+            far.Error->Line() != plain.Error->Line() + static_cast<std::int64_t>(LongTitleLines)) {
+            Fail(console, "a text refused at its start is not refused the same way far into a list",
+                 {{"text", Readable(text)}, {"at the start", Readable(plain.Error)}, {"far in", Readable(far.Error)}});
+        }
+        return;
+    }
+    const std::string& gameBytes = LongTitleGame(console, gameLength - 3);
+    const std::size_t header = console.Header.size();
+    const std::string expected = plain.Output.substr(0, header) + gameBytes + plain.Output.substr(header);
+    const std::size_t plainNotes = plain.Messages.size() - CountSizeWarnings(plain.Messages, plain.Output.size());
+    const std::size_t farNotes = far.Messages.size() - CountSizeWarnings(far.Messages, far.Output.size());
+    const bool warned = CountSizeWarnings(far.Messages, far.Output.size()) == 1 &&
+                        far.Messages.back() == ExpectedWarnings(far.Output.size()).front();
+    if (far.Error || far.Output != expected || farNotes != plainNotes ||
+        warned != (far.Output.size() > static_cast<std::size_t>(MaxLoadableSize))) {
+        Fail(console, "a text converts differently far into a list",
+             {{"text", Readable(text)},
+              {"error far in", Readable(far.Error)},
+              {"list at the start (hex)", Hex(plain.Output)},
+              {"list far in, after the long game (hex)",
+               far.Output.size() > header + gameBytes.size() ? Hex(far.Output.substr(header + gameBytes.size()))
+                                                              : Hex(far.Output)},
+              {"messages at the start", Readable(plain.Messages)},
+              {"messages far in", Readable(far.Messages)}});
+    }
+}
+
+// The list behind a long game, so that the binary reader's boundary falls in
+// the middle of what follows the header game, and the text passes the text
+// writer's boundary.
+void CheckBinaryListFarIn(const Console& console, std::string_view list, const Conversion& plain)
+{
+    const std::size_t header = console.Header.size();
+    if (!TryFarIn(list) || list.size() <= header) {
+        return;
+    }
+    const std::size_t split = (list.size() - header) / 2;
+    const std::size_t gameLength = (Chunk - header - split) / 4 * 4;
+    const std::string& game = LongTitleGame(console, gameLength - 3);
+    const std::string farList = std::string(list.substr(0, header)) + game + std::string(list.substr(header));
+    const Conversion far = Convert(console, console.BinToTxt, farList);
+
+    // What the long game reads as, from a list of it alone.
+    const std::string frame(console.Header.begin(), console.Header.end());
+    const Conversion alone = Convert(console, console.BinToTxt, frame + game);
+    const std::string gameText = alone.Output.substr(AfterHeaderLines(console, alone.Output));
+    const std::size_t headerLines = AfterHeaderLines(console, plain.Output);
+    const std::string expected = plain.Output.substr(0, headerLines) + gameText + plain.Output.substr(headerLines);
+
+    std::vector<std::u16string> expectedMessages;
+    for (const auto& message : plain.Messages) {
+        expectedMessages.push_back(
+            Messages::ListCutShort(*CutShortOffset(message) + static_cast<std::int64_t>(game.size())));
+    }
+    if (far.Error || far.Output != expected || far.Messages != expectedMessages) {
+        Fail(console, "a list reads differently far into a file",
+             {{"list (hex)", Hex(list)},
+              {"text at the start", Readable(plain.Output)},
+              {"text far in, after the long game", Readable(far.Output.substr(std::min(far.Output.size(),
+                                                                                        headerLines + gameText.size())))},
+              {"messages at the start", Readable(plain.Messages)},
+              {"messages far in", Readable(far.Messages)}});
+    }
+}
+
 }  // namespace
 
 const Console& Playstation()
@@ -281,6 +437,7 @@ const Console& Saturn()
 void CheckTextList(const Console& console, std::string_view text)
 {
     const Conversion written = Convert(console, console.TxtToBin, text);
+    CheckTextListFarIn(console, text, written);
     if (written.Error) {
         CheckRefusal(console, text, *written.Error);
         return;
@@ -324,6 +481,7 @@ void CheckBinaryList(const Console& console, std::string_view list)
                  {{"list (hex)", Hex(list)}, {"messages", Readable(text1.Messages)}});
         }
     }
+    CheckBinaryListFarIn(console, list, text1);
 
     const Conversion bin1 = Convert(console, console.TxtToBin, text1.Output);
     if (bin1.Error) {
