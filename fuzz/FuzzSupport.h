@@ -26,12 +26,14 @@ const Console& Saturn();
 
 // Converts an arbitrary text list. A refusal is fine when it names a line of
 // the text. A list that is written must read back whole, and the text read
-// from it must convert back to the very same bytes.
+// from it must convert back to the very same bytes. Behind a long game, the
+// text must convert the same way.
 void CheckTextList(const Console& console, std::string_view text);
 
 // Reads an arbitrary binary list. The reader never refuses; the text it
 // writes, once converted, must reach a fixed point: the list converts to text
-// and back to the same bytes, and that text to the same text.
+// and back to the same bytes, and that text to the same text. Behind a long
+// game, the list must read the same way.
 void CheckBinaryList(const Console& console, std::string_view list);
 
 inline std::string_view AsBytes(const std::uint8_t* data, std::size_t size)
