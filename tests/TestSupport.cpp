@@ -96,6 +96,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem::path& directory,
                            const ProcessLimits& limits)
 {
+    if (limits.Unprivileged && ::geteuid() == 0 && !argv.empty()) {
+        // "nobody" may not reach the build folder; it gets a copy of the program it can run.
+        const std::filesystem::path program = outputs_.Path() / std::filesystem::path(argv[0]).filename();
+        std::filesystem::copy_file(argv[0], program);
+        std::filesystem::permissions(outputs_.Path(), std::filesystem::perms(0755));
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        argv[0] = program.string();
+    }
     std::vector<char*> arguments;
     for (auto& argument : argv) {
         arguments.push_back(argument.data());
