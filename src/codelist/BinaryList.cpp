@@ -27,30 +27,37 @@ void BinaryWriter::Zeros(std::int64_t count)
     }
 }
 
+void BinaryWriter::Put(std::uint32_t value, int count, bool bigEndian)
+{
+    if (sizeof buffer_ - used_ < 4) {
+        Flush();
+    }
+    for (int i = 0; i < count; ++i) {
+        const int shift = bigEndian ? 8 * (count - 1 - i) : 8 * i;
+        buffer_[used_ + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
+    }
+    used_ += static_cast<std::size_t>(count);
+    offset_ += count;
+}
+
 void BinaryWriter::Uint16Le(std::uint16_t value)
 {
-    Byte(static_cast<std::uint8_t>(value & 0xFF));
-    Byte(static_cast<std::uint8_t>(value >> 8));
+    Put(value, 2, false);
 }
 
 void BinaryWriter::Uint32Le(std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8) {
-        Byte(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-    }
+    Put(value, 4, false);
 }
 
 void BinaryWriter::Uint16Be(std::uint16_t value)
 {
-    Byte(static_cast<std::uint8_t>(value >> 8));
-    Byte(static_cast<std::uint8_t>(value & 0xFF));
+    Put(value, 2, true);
 }
 
 void BinaryWriter::Uint32Be(std::uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        Byte(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-    }
+    Put(value, 4, true);
 }
 
 void BinaryWriter::Align()

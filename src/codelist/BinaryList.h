@@ -58,6 +58,9 @@ public:
     void Flush();
 
 private:
+    // `count` bytes of `value`, in the byte order asked for.
+    void Put(std::uint32_t value, int count, bool bigEndian);
+
     std::ostream& output_;
     std::size_t used_ = 0;
     std::int64_t offset_ = 0;

@@ -135,29 +135,51 @@ std::optional<CodeFields> CutCodeFields(std::u16string_view normalized)
     return CodeFields{normalized.substr(0, 8), normalized.substr(normalized.size() - 4)};
 }
 
+namespace {
+
+// Digit values, and 0x10 for everything that is not an upper-case hexadecimal digit.
+constexpr auto HexDigits = [] {
+    std::array<std::uint8_t, 128> table{};
+    table.fill(0x10);
+    for (std::uint8_t i = 0; i < 10; ++i) {
+        table['0' + i] = i;
+    }
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        table['A' + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return table;
+}();
+
+// `count` digits from `digits`; false when one of them is not a digit.
+template <std::size_t Count>
+bool ParseHexDigits(const char16_t* digits, std::uint32_t& value)
+{
+    std::uint32_t result = 0;
+    unsigned invalid = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const char16_t ch = digits[i];
+        const std::uint32_t digit = ch < 0x80 ? HexDigits[ch] : 0x10u;
+        invalid |= digit;
+        result = (result << 4) | (digit & 0xF);
+    }
+    value = result;
+    return (invalid & 0x10u) == 0;
+}
+
+}  // namespace
+
 std::optional<std::uint32_t> ParseHex(std::u16string_view digits)
 {
-    static constexpr auto Digits = [] {
-        std::array<std::int8_t, 128> table{};
-        table.fill(-1);
-        for (int i = 0; i < 10; ++i) {
-            table[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
-        }
-        for (int i = 0; i < 6; ++i) {
-            table[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
-        }
-        return table;
-    }();
     if (digits.empty() || digits.size() > 8) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
     for (const char16_t ch : digits) {
-        const int digit = ch < Digits.size() ? Digits[ch] : -1;
-        if (digit < 0) {
+        const std::uint32_t digit = ch < 0x80 ? HexDigits[ch] : 0x10u;
+        if (digit > 0xF) {
             return std::nullopt;
         }
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
+        value = (value << 4) | digit;
     }
     return value;
 }
@@ -192,12 +214,13 @@ void EncodeName(std::u16string_view name, std::int64_t lineNumber, std::vector<s
 Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
 {
     const auto fields = CutCodeFields(normalized);
-    const auto address = fields ? ParseHex(fields->Address) : std::nullopt;
-    const auto value = fields ? ParseHex(fields->Value) : std::nullopt;
-    if (!address || !value) {
+    std::uint32_t address = 0;
+    std::uint32_t value = 0;
+    if (!fields || !ParseHexDigits<8>(fields->Address.data(), address) ||
+        !ParseHexDigits<4>(fields->Value.data(), value)) {
         throw ConversionError::RefusedLine(lineNumber, Messages::CodeMalformed);
     }
-    return Code{*address, static_cast<std::uint16_t>(*value)};
+    return Code{address, static_cast<std::uint16_t>(value)};
 }
 
 // ---- reading ----------------------------------------------------------------
