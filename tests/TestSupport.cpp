@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include <csignal>
+#include <ctime>
+#include <utime.h>
 #include <grp.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -85,6 +87,20 @@ std::string ReadFile(const std::filesystem::path& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+void SetExampleModificationTime(const std::filesystem::path& path)
+{
+    std::tm local{};
+    local.tm_year = 97;
+    local.tm_mon = 9;
+    local.tm_mday = 16;
+    local.tm_hour = 12;
+    local.tm_min = 34;
+    local.tm_sec = 18;
+    local.tm_isdst = -1;
+    const utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ::utime(path.c_str(), &times);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)

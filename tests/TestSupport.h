@@ -59,6 +59,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// Gives the file the modification time 1997/10/16 12:34:18, local time.
+void SetExampleModificationTime(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A program run as a real process, with its output collected.

@@ -1,5 +1,7 @@
 #include "codelist/BinaryList.h"
 
+#include "codelist/SourceChunks.h"
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -7,7 +9,6 @@
 namespace quv {
 namespace {
 
-constexpr std::size_t ReadChunk = 64 * 1024;
 
 }  // namespace
 
@@ -86,22 +87,16 @@ void FinishBinaryList(BinaryWriter& writer, ConversionHost& host)
     }
 }
 
-BinaryReader::BinaryReader(std::istream& source) : source_(source), buffer_(ReadChunk, '\0') {}
+BinaryReader::BinaryReader(std::istream& source) : source_(source), buffer_(SourceChunkSize, '\0') {}
 
 bool BinaryReader::Refill()
 {
     if (exhausted_) {
         return false;
     }
-    source_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    if (source_.bad()) {
-        throw ConversionError::SourceUnreadable();
-    }
     begin_ = 0;
-    end_ = static_cast<std::size_t>(source_.gcount());
-    if (end_ < buffer_.size()) {
-        exhausted_ = true;
-    }
+    end_ = ReadSourceChunk(source_, buffer_);
+    exhausted_ = end_ < buffer_.size();
     return end_ > 0;
 }
 

@@ -1,5 +1,7 @@
 #include "codelist/TextFormat.h"
 
+#include "codelist/SourceChunks.h"
+
 #include "codelist/CharTable.h"
 #include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
@@ -13,7 +15,6 @@
 namespace quv {
 namespace {
 
-constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr std::size_t WriteChunk = 64 * 1024;
 
 constexpr std::u16string_view MasterName = u"MASTER CODE";
@@ -225,22 +226,16 @@ Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
 
 // ---- reading ----------------------------------------------------------------
 
-TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(ReadChunk, '\0') {}
+TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(SourceChunkSize, '\0') {}
 
 bool TextLineReader::Refill()
 {
     if (exhausted_) {
         return false;
     }
-    source_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    if (source_.bad()) {
-        throw ConversionError::SourceUnreadable();
-    }
     begin_ = 0;
-    end_ = static_cast<std::size_t>(source_.gcount());
-    if (end_ < buffer_.size()) {
-        exhausted_ = true;
-    }
+    end_ = ReadSourceChunk(source_, buffer_);
+    exhausted_ = end_ < buffer_.size();
     if (!started_) {
         started_ = true;
         constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";

@@ -120,16 +120,7 @@ TEST(Conversion, HeaderLineCarriesTheSourceModificationTimeInLocalTime)
     TemporaryFolder folder;
     WriteFile(folder / "CODES.BIN", std::string(reinterpret_cast<const char*>(playstation::NewGameHeader.data()),
                                                 playstation::NewGameHeader.size()));
-    std::tm local{};
-    local.tm_year = 97;
-    local.tm_mon = 9;
-    local.tm_mday = 16;
-    local.tm_hour = 12;
-    local.tm_min = 34;
-    local.tm_sec = 18;
-    local.tm_isdst = -1;
-    const utimbuf times{std::mktime(&local), std::mktime(&local)};
-    ASSERT_EQ(::utime((folder / "CODES.BIN").c_str(), &times), 0);
+    SetExampleModificationTime(folder / "CODES.BIN");
     RecordingHost host;
     EXPECT_EQ(RunConversion(Request(folder, "CODES.BIN", Direction::BinToTxt), host), ConversionOutcome::Completed);
     EXPECT_EQ(ReadFile(folder / "CODES.txt"),

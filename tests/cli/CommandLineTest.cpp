@@ -20,20 +20,6 @@ namespace fs = std::filesystem;
 const std::string ExampleText = CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
                                            "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"});
 
-void SetModificationTime(const fs::path& path)
-{
-    std::tm local{};
-    local.tm_year = 97;
-    local.tm_mon = 9;
-    local.tm_mday = 16;
-    local.tm_hour = 12;
-    local.tm_min = 34;
-    local.tm_sec = 18;
-    local.tm_isdst = -1;
-    const utimbuf times{std::mktime(&local), std::mktime(&local)};
-    ::utime(path.c_str(), &times);
-}
-
 TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
 {
     TemporaryFolder folder;
@@ -45,7 +31,7 @@ TEST(CommandLine, WorkedExampleConvertsToItsBytesAndBack)
     EXPECT_EQ(list.size(), 74u);
 
     fs::rename(folder / "EXAMPLE.bin", folder / "CODES.BIN");
-    SetModificationTime(folder / "CODES.BIN");
+    SetExampleModificationTime(folder / "CODES.BIN");
     result = RunCli(folder.Path(), {"CODES.BIN"});  // the console is read from the list
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
