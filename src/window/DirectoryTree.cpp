@@ -1,6 +1,7 @@
 #include "window/DirectoryTree.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -48,8 +49,23 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QTreeWidget(parent)
     setIndentation(10);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    TakeIconsFromStyle();
     connect(this, &QTreeWidget::itemExpanded, this, &DirectoryTree::Populate);
     connect(this, &QTreeWidget::currentItemChanged, this, &DirectoryTree::CurrentItemChanged);
+}
+
+void DirectoryTree::TakeIconsFromStyle()
+{
+    closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+}
+
+void DirectoryTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange) {
+        TakeIconsFromStyle();
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 void DirectoryTree::ShowPath(const QString& root, const QString& path)
@@ -74,7 +90,7 @@ QTreeWidgetItem* DirectoryTree::AddDirectory(QTreeWidgetItem* parent, const QStr
     auto* item = parent == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parent);
     item->setText(0, name);
     item->setData(0, PathRole, path);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    item->setIcon(0, closedIcon_);
     // Children are read when the item opens; until then it may have some.
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
@@ -130,12 +146,12 @@ void DirectoryTree::MakeCurrent(QTreeWidgetItem* item)
 {
     const QSignalBlocker blocker(this);
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
-        (*it)->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+        (*it)->setIcon(0, closedIcon_);
     }
     for (QTreeWidgetItem* open = item; open != nullptr; open = open->parent()) {
         Populate(open);
         open->setExpanded(true);
-        open->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+        open->setIcon(0, openIcon_);
     }
     setCurrentItem(item);
     // The folder above and the folders below it stay in sight.

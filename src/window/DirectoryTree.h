@@ -1,6 +1,7 @@
 #pragma once
 // Dir1: the directory tree of one drive, opened down to its current directory.
 
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
@@ -19,6 +20,9 @@ public:
     // becomes the current directory. Emits PathChanged when the path differs.
     void ShowPath(const QString& root, const QString& path);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void PathChanged(const QString& path);
     // The user picked another directory; it becomes the path only through ShowPath.
@@ -31,10 +35,15 @@ private:
     void Rebuild();
     void MakeCurrent(QTreeWidgetItem* item);
     void CurrentItemChanged(QTreeWidgetItem* current);
+    void TakeIconsFromStyle();
 
     QString root_;
     QString path_;
     bool rebuilding_ = false;
+    // The style's folder icons, asked for once: each question searches the
+    // icon theme, which made the window slow to appear.
+    QIcon closedIcon_;
+    QIcon openIcon_;
 };
 
 // `name` inside `directory`, with one separator between them.

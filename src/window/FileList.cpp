@@ -8,14 +8,31 @@
 
 namespace quv {
 
+namespace {
+
+// A pattern is made ready once and then matched against every name of a
+// folder: making it ready costs far more than one match.
+QList<QRegularExpression> CompilePattern(const QString& pattern)
+{
+    QList<QRegularExpression> parts;
+    for (const QString& part : pattern.split(u';', Qt::SkipEmptyParts)) {
+        parts += QRegularExpression(QRegularExpression::wildcardToRegularExpression(part.trimmed()),
+                                    QRegularExpression::CaseInsensitiveOption);
+    }
+    return parts;
+}
+
+bool MatchesAny(const QString& name, const QList<QRegularExpression>& parts)
+{
+    return std::any_of(parts.begin(), parts.end(),
+                       [&name](const QRegularExpression& part) { return part.match(name).hasMatch(); });
+}
+
+}  // namespace
+
 bool MatchesPattern(const QString& name, const QString& pattern)
 {
-    const QStringList parts = pattern.split(u';', Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(), [&name](const QString& part) {
-        const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(part.trimmed()),
-                                            QRegularExpression::CaseInsensitiveOption);
-        return expression.match(name).hasMatch();
-    });
+    return MatchesAny(name, CompilePattern(pattern));
 }
 
 FileList::FileList(QWidget* parent) : QListWidget(parent)
@@ -40,6 +57,7 @@ void FileList::SetPath(const QString& path)
 void FileList::SetPattern(const QString& pattern)
 {
     pattern_ = pattern;
+    patternParts_ = CompilePattern(pattern);
     Reread();
 }
 
@@ -70,7 +88,7 @@ void FileList::Reread()
     QStringList names;
     const QStringList files = QDir(path_).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : files) {
-        if (MatchesPattern(name, pattern_)) {
+        if (MatchesAny(name, patternParts_)) {
             names += name;
         }
     }

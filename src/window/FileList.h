@@ -2,7 +2,9 @@
 // File1: the files of one directory whose names match a pattern.
 
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QString>
 
 namespace quv {
@@ -36,6 +38,7 @@ private:
 
     QString path_;
     QString pattern_;
+    QList<QRegularExpression> patternParts_;
     QFileSystemWatcher watcher_;
 };
 
