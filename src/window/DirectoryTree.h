@@ -39,7 +39,6 @@ private:
 
     QString root_;
     QString path_;
-    bool rebuilding_ = false;
     // The style's folder icons, asked for once: each question searches the
     // icon theme, which made the window slow to appear.
     QIcon closedIcon_;
