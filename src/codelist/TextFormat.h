@@ -4,6 +4,7 @@
 
 #include "codelist/ConversionError.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/Messages.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -130,6 +131,75 @@ ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& ha
             return ReadingEnd::StopMarker;
         }
         handle(lineClass, line, lineNumber);
+    }
+}
+
+// The grammar of a text list, the same for both consoles, over the reading
+// loop above. `list` says what each part writes; it provides
+//   Title(line, lineNumber), GroupName(line, lineNumber), CodeLine(line, lineNumber),
+//   bool GroupHasCode(), CloseGroup(), EndGame().
+// ".END" closes a group that holds codes first. When reading ends with a game
+// open, the game is ended the same way, so that every list written reads back;
+// a group without any code is refused at its name line, except that a stop
+// request leaves it out.
+template <class List>
+void ReadCodeList(std::istream& source, ConversionHost& host, List& list)
+{
+    ReadingState state = ReadingState::ExpectTitle;
+    std::int64_t groupLine = 0;
+    const ReadingEnd end =
+        ReadTextList(source, host, [&](LineClass lineClass, std::u16string_view line, std::int64_t lineNumber) {
+            switch (lineClass) {
+            case LineClass::Comment:
+            case LineClass::StopMarker:
+                return;
+            case LineClass::EndMarker:
+                if (state == ReadingState::ExpectTitle) {
+                    throw ConversionError::RefusedLine(lineNumber, Messages::EndWithoutTitle);
+                }
+                if (state == ReadingState::InCodes) {
+                    if (!list.GroupHasCode()) {
+                        throw ConversionError::RefusedLine(groupLine, Messages::GroupWithoutCode);
+                    }
+                    list.CloseGroup();
+                }
+                list.EndGame();
+                state = ReadingState::ExpectTitle;
+                return;
+            case LineClass::Blank:
+                // Before a group's first code a blank line is only spacing; it does not end the group.
+                if (state == ReadingState::InCodes && list.GroupHasCode()) {
+                    list.CloseGroup();
+                    state = ReadingState::ExpectGroupName;
+                }
+                return;
+            case LineClass::Content:
+                break;
+            }
+            switch (state) {
+            case ReadingState::ExpectTitle:
+                list.Title(line, lineNumber);
+                state = ReadingState::ExpectGroupName;
+                break;
+            case ReadingState::ExpectGroupName:
+                groupLine = lineNumber;
+                list.GroupName(line, lineNumber);
+                state = ReadingState::InCodes;
+                break;
+            case ReadingState::InCodes:
+                list.CodeLine(line, lineNumber);
+                break;
+            }
+        });
+    if (state == ReadingState::InCodes) {
+        if (list.GroupHasCode()) {
+            list.CloseGroup();
+        } else if (end != ReadingEnd::StopRequested) {
+            throw ConversionError::RefusedLine(groupLine, Messages::GroupWithoutCode);
+        }
+    }
+    if (state != ReadingState::ExpectTitle) {
+        list.EndGame();
     }
 }
 

@@ -1,7 +1,6 @@
 #include "playstation/PlaystationList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/CharTable.h"
 #include "codelist/ConversionError.h"
 #include "codelist/Messages.h"
 #include "codelist/TextFormat.h"
@@ -38,75 +37,15 @@ public:
     void Run()
     {
         writer_.Bytes(NewGameHeader);
-        const ReadingEnd end = ReadTextList(context_.Source, context_.Host,
-                                            [this](LineClass lineClass, std::u16string_view line,
-                                                   std::int64_t lineNumber) { Handle(lineClass, line, lineNumber); });
-        // A game the text leaves open still ends, so that the list reads back.
-        if (state_ == ReadingState::InCodes) {
-            if (GroupHasCode()) {
-                CloseGroup();
-            } else if (end != ReadingEnd::StopRequested) {
-                Refuse(groupLine_, Messages::GroupWithoutCode);
-            }
-            // A stop leaves a group without codes out.
-        }
-        if (state_ != ReadingState::ExpectTitle) {
-            EndGame();
-        }
+        ReadCodeList(context_.Source, context_.Host, *this);
         FinishBinaryList(writer_, context_.Host);
     }
 
-private:
-    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
-    {
-        throw ConversionError::RefusedLine(line, reason);
-    }
-
-    GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
-
+    // What each part of the list writes (see ReadCodeList).
     bool GroupHasCode()
     {
         // Master codes count for the whole game: a second master group adds to the first.
         return master_ ? game_.MasterCount > 0 : CurrentGroup().CodeCount > 0;
-    }
-
-    void Handle(LineClass lineClass, std::u16string_view line, std::int64_t lineNumber)
-    {
-        switch (lineClass) {
-        case LineClass::Comment:
-        case LineClass::StopMarker:
-            return;
-        case LineClass::EndMarker:
-            if (state_ == ReadingState::ExpectTitle) {
-                Refuse(lineNumber, Messages::EndWithoutTitle);
-            }
-            if (state_ == ReadingState::InCodes) {
-                if (!GroupHasCode()) {
-                    Refuse(groupLine_, Messages::GroupWithoutCode);
-                }
-                CloseGroup();
-            }
-            EndGame();
-            return;
-        case LineClass::Blank:
-            if (state_ == ReadingState::InCodes && GroupHasCode()) {
-                CloseGroup();
-            }
-            return;
-        case LineClass::Content:
-            break;
-        }
-        switch (state_) {
-        case ReadingState::ExpectTitle:
-            Title(line, lineNumber);
-            break;
-        case ReadingState::ExpectGroupName:
-            GroupName(line, lineNumber);
-            break;
-        case ReadingState::InCodes:
-            CodeLine(line, lineNumber);
-            break;
-        }
     }
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
@@ -117,7 +56,6 @@ private:
         game_.MasterCount = 0;
         game_.ClosedGroups = 0;
         master_ = false;
-        state_ = ReadingState::ExpectGroupName;
     }
 
     void GroupName(std::u16string_view line, std::int64_t lineNumber)
@@ -127,8 +65,6 @@ private:
         if (!name) {
             Refuse(lineNumber, Messages::NameUnclosed);
         }
-        groupLine_ = lineNumber;
-        state_ = ReadingState::InCodes;
         master_ = IsMasterName(*name);
         if (master_) {
             return;
@@ -166,7 +102,6 @@ private:
         if (!master_) {
             ++game_.ClosedGroups;
         }
-        state_ = ReadingState::ExpectGroupName;
     }
 
     void Entry(const Code& code)
@@ -197,15 +132,20 @@ private:
                 Entry(group.Codes[static_cast<std::size_t>(i)]);
             }
         }
-        state_ = ReadingState::ExpectTitle;
     }
+
+private:
+    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
+    {
+        throw ConversionError::RefusedLine(line, reason);
+    }
+
+    GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
 
     ConverterContext& context_;
     BinaryWriter writer_;
     PendingGame game_;
-    ReadingState state_ = ReadingState::ExpectTitle;
     bool master_ = false;
-    std::int64_t groupLine_ = 0;
     std::vector<std::uint8_t> codes_;  // the title or name being encoded
 };
 

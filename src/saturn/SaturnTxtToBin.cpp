@@ -1,7 +1,6 @@
 #include "saturn/SaturnList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/CharTable.h"
 #include "codelist/ConversionError.h"
 #include "codelist/Messages.h"
 #include "codelist/TextFormat.h"
@@ -22,7 +21,6 @@ struct PendingGroup {
     std::uint8_t OnOff = GroupOn;
     std::array<Code, MaxCodesPerGroup> Codes{};
     int CodeCount = 0;
-    std::int64_t Line = 0;  // the group-name line, for a group that ends without a code
 };
 
 class TxtToBin {
@@ -32,69 +30,12 @@ public:
     void Run()
     {
         writer_.Bytes(NewGameHeader);
-        const ReadingEnd end = ReadTextList(context_.Source, context_.Host,
-                                            [this](LineClass lineClass, std::u16string_view line,
-                                                   std::int64_t lineNumber) { Handle(lineClass, line, lineNumber); });
-        // A game the text leaves open still ends, so that the list reads back.
-        if (state_ == ReadingState::InCodes) {
-            if (group_.CodeCount > 0) {
-                CloseGroup();
-            } else if (end != ReadingEnd::StopRequested) {
-                Refuse(group_.Line, Messages::GroupWithoutCode);
-            }
-            // A stop leaves a group without codes out.
-        }
-        if (state_ != ReadingState::ExpectTitle) {
-            EndGame();
-        }
+        ReadCodeList(context_.Source, context_.Host, *this);
         FinishBinaryList(writer_, context_.Host);
     }
 
-private:
-    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
-    {
-        throw ConversionError::RefusedLine(line, reason);
-    }
-
-    void Handle(LineClass lineClass, std::u16string_view line, std::int64_t lineNumber)
-    {
-        switch (lineClass) {
-        case LineClass::Comment:
-        case LineClass::StopMarker:
-            return;
-        case LineClass::EndMarker:
-            if (state_ == ReadingState::ExpectTitle) {
-                Refuse(lineNumber, Messages::EndWithoutTitle);
-            }
-            if (state_ == ReadingState::InCodes) {
-                if (group_.CodeCount == 0) {
-                    Refuse(group_.Line, Messages::GroupWithoutCode);
-                }
-                CloseGroup();
-            }
-            EndGame();
-            return;
-        case LineClass::Blank:
-            // Before the first code a blank line is only spacing; it must not end the group.
-            if (state_ == ReadingState::InCodes && group_.CodeCount > 0) {
-                CloseGroup();
-            }
-            return;
-        case LineClass::Content:
-            break;
-        }
-        switch (state_) {
-        case ReadingState::ExpectTitle:
-            Title(line, lineNumber);
-            break;
-        case ReadingState::ExpectGroupName:
-            GroupName(line, lineNumber);
-            break;
-        case ReadingState::InCodes:
-            CodeLine(line, lineNumber);
-            break;
-        }
-    }
+    // What each part of the list writes (see ReadCodeList).
+    bool GroupHasCode() const { return group_.CodeCount > 0; }
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
@@ -106,7 +47,6 @@ private:
             writer_.Byte(0);
         }
         gameHasGroup_ = false;
-        state_ = ReadingState::ExpectGroupName;
     }
 
     void GroupName(std::u16string_view line, std::int64_t lineNumber)
@@ -128,8 +68,6 @@ private:
         }
         group_.OnOff = off ? GroupOff : GroupOn;
         group_.CodeCount = 0;
-        group_.Line = lineNumber;
-        state_ = ReadingState::InCodes;
     }
 
     void CodeLine(std::u16string_view line, std::int64_t lineNumber)
@@ -170,21 +108,24 @@ private:
                 writer_.Byte(group_.OnOff);
             }
         }
-        state_ = ReadingState::ExpectGroupName;
     }
 
     void EndGame()
     {
         writer_.Byte(EndOfGameMark);
         writer_.Byte(EndOfGameMark);
-        state_ = ReadingState::ExpectTitle;
+    }
+
+private:
+    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
+    {
+        throw ConversionError::RefusedLine(line, reason);
     }
 
     ConverterContext& context_;
     BinaryWriter writer_;
     PendingGroup group_;
     std::vector<std::uint8_t> title_;
-    ReadingState state_ = ReadingState::ExpectTitle;
     // The game's master section is written: a master group can no longer follow.
     bool gameHasGroup_ = false;
 };
