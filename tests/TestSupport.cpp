@@ -182,6 +182,12 @@ ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::st
     return ChildProcess(std::move(args), directory, limits).Wait();
 }
 
+std::string PlaystationExampleText()
+{
+    return CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"", "8009C3E0 03E7",
+                      "8009C3E2 00C8", "", ".end"});
+}
+
 std::string Bytes(std::initializer_list<int> values)
 {
     std::string bytes;

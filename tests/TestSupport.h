@@ -105,6 +105,9 @@ struct CaseName {
     }
 };
 
+// The PlayStation worked example as a text list: TEST, one master code, group HP with two codes.
+std::string PlaystationExampleText();
+
 // Bytes from a list of byte values: Bytes({0x2D, 0x00}).
 std::string Bytes(std::initializer_list<int> values);
 // "41 42 FF" for the two bytes "AB\xFF", for readable failures.

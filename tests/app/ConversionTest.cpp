@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <sys/stat.h>
-#include <utime.h>
 
 namespace quv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string ExampleText = CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
-                                           "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"});
+const std::string ExampleText = PlaystationExampleText();
 
 TEST(Conversion, FormsPaths)
 {

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quv::test {
@@ -33,16 +31,7 @@ TEST(SaturnCommandLine, WorkedExampleConvertsBothWaysTellingTheConsoleFromTheFil
     // Binary to text: the console comes from the header game.
     const fs::path binary = folder / "CODES.BIN";
     WriteFile(binary, SaturnList(ExampleGameBytes()));
-    std::tm modified{};
-    modified.tm_year = 1997 - 1900;
-    modified.tm_mon = 9;
-    modified.tm_mday = 16;
-    modified.tm_hour = 12;
-    modified.tm_min = 34;
-    modified.tm_sec = 18;
-    modified.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&modified), 0}, {std::mktime(&modified), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, binary.c_str(), times, 0), 0);
+    SetExampleModificationTime(binary);
     result = RunCli(folder.Path(), {"CODES.BIN"});
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
