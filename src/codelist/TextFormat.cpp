@@ -56,6 +56,20 @@ void AppendDigits(std::string& out, int value, int width)
     }
 }
 
+// Without the spaces (U+0020) at both ends.
+std::u16string_view TrimSpaces(std::u16string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] == u' ') {
+        ++first;
+    }
+    while (last > first && text[last - 1] == u' ') {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
 }  // namespace
 
 void NormalizeLine(std::u16string& line)
@@ -63,19 +77,10 @@ void NormalizeLine(std::u16string& line)
     for (char16_t& ch : line) {
         ch = static_cast<unsigned>(ch - u'a') < 26u ? static_cast<char16_t>(ch - (u'a' - u'A')) : ch;
     }
-    std::size_t first = 0;
-    std::size_t last = line.size();
-    while (first < last && line[first] == u' ') {
-        ++first;
-    }
-    while (last > first && line[last - 1] == u' ') {
-        --last;
-    }
-    if (first > 0) {
-        line.erase(0, first);
-        last -= first;
-    }
-    line.resize(last);
+    const std::u16string_view trimmed = TrimSpaces(line);
+    const auto first = static_cast<std::size_t>(trimmed.data() - line.data());
+    line.resize(first + trimmed.size());
+    line.erase(0, first);
 }
 
 LineClass ClassifyLine(std::u16string_view normalized)
@@ -327,15 +332,7 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
             out[i] = ch;
         }
         if (multiByte == 0) {
-            std::size_t first = 0;
-            std::size_t last = bytes.size();
-            while (first < last && out[first] == u' ') {
-                ++first;
-            }
-            while (last > first && out[last - 1] == u' ') {
-                --last;
-            }
-            line = std::u16string_view(out + first, last - first);
+            line = TrimSpaces(std::u16string_view(out, bytes.size()));
             return true;
         }
     }
