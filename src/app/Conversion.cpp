@@ -53,30 +53,64 @@ std::optional<SourceTime> ReadModificationTime(const fs::path& path)
                       local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+// Writes straight to a file descriptor; every writer above already gathers
+// its bytes in large blocks. Finished blocks are handed to the disk while the
+// conversion goes on, so that the final sync has little left to wait for.
+class DescriptorBuffer final : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {}
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        std::streamsize written = 0;
+        while (written < count) {
+            const ssize_t result = ::write(descriptor_, data + written, static_cast<std::size_t>(count - written));
+            if (result < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            written += result;
+        }
+        offset_ += written;
+        StartWriteBack();
+        return written;
+    }
+
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        const char byte = traits_type::to_char_type(ch);
+        return xsputn(&byte, 1) == 1 ? ch : traits_type::eof();
+    }
+
+private:
+    static constexpr off_t WriteBackStep = 1024 * 1024;
+
+    void StartWriteBack()
+    {
+#ifdef __linux__
+        if (offset_ - startedUpTo_ >= WriteBackStep) {
+            ::sync_file_range(descriptor_, startedUpTo_, offset_ - startedUpTo_, SYNC_FILE_RANGE_WRITE);
+            startedUpTo_ = offset_;
+        }
+#endif
+    }
+
+    int descriptor_;
+    off_t offset_ = 0;
+    off_t startedUpTo_ = 0;
+};
+
 // The output under construction: a file of our own beside the target, which
 // becomes the target only by Commit(). Until then the target is untouched.
 class TemporaryOutput {
 public:
-    explicit TemporaryOutput(const fs::path& target) : target_(target)
-    {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int descriptor = ::mkstemp(pattern.data());
-        if (descriptor < 0) {
-            throw ConversionError::OutputUnwritable();
-        }
-        path_ = pattern;
-        // mkstemp makes the file private; the result should look like any file the user creates.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(descriptor, 0666 & ~mask);
-        ::close(descriptor);
-        stream_.rdbuf()->pubsetbuf(buffer_, sizeof buffer_);
-        stream_.open(path_, std::ios::binary | std::ios::trunc);
-        if (!stream_) {
-            Remove();
-            throw ConversionError::OutputUnwritable();
-        }
-    }
+    explicit TemporaryOutput(const fs::path& target) : target_(target), descriptor_(CreateBeside(target, path_)) {}
     TemporaryOutput(const TemporaryOutput&) = delete;
     TemporaryOutput& operator=(const TemporaryOutput&) = delete;
     ~TemporaryOutput() { Remove(); }
@@ -86,8 +120,11 @@ public:
     void Commit()
     {
         stream_.flush();
-        stream_.close();
-        if (stream_.fail() || !Sync()) {
+        // The new list must be on the disk before it replaces the old one.
+        const bool synced = stream_ && ::fsync(descriptor_) == 0;
+        const bool closed = ::close(descriptor_) == 0;
+        descriptor_ = -1;
+        if (!synced || !closed) {
             throw ConversionError::OutputUnwritable();
         }
         std::error_code error;
@@ -99,22 +136,26 @@ public:
     }
 
 private:
-    // The new list must be on the disk before it replaces the old one.
-    bool Sync() const
+    static int CreateBeside(const fs::path& target, fs::path& path)
     {
-        const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (descriptor < 0) {
-            return false;
+            throw ConversionError::OutputUnwritable();
         }
-        const bool synced = ::fsync(descriptor) == 0;
-        ::close(descriptor);
-        return synced;
+        path = pattern;
+        // mkstemp makes the file private; the result should look like any file the user creates.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(descriptor, 0666 & ~mask);
+        return descriptor;
     }
 
     void Remove()
     {
-        if (stream_.is_open()) {
-            stream_.close();
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
         }
         if (!path_.empty()) {
             std::error_code ignored;
@@ -125,8 +166,9 @@ private:
 
     fs::path target_;
     fs::path path_;
-    char buffer_[StreamBufferSize];
-    std::ofstream stream_;
+    int descriptor_ = -1;
+    DescriptorBuffer buffer_{descriptor_};
+    std::ostream stream_{&buffer_};
 };
 
 ConversionOutcome Convert(const ConversionRequest& request, ConversionHost& host)
