@@ -3,22 +3,27 @@
 #include "codelist/SourceChunks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
 namespace quv {
-namespace {
-
-
-}  // namespace
 
 BinaryWriter::BinaryWriter(std::ostream& output) : output_(output) {}
 
 void BinaryWriter::Bytes(std::span<const std::uint8_t> values)
 {
-    for (const std::uint8_t value : values) {
-        Byte(value);
+    if (values.size() > sizeof buffer_ - used_) {
+        for (const std::uint8_t value : values) {
+            Byte(value);
+        }
+        return;
     }
+    if (!values.empty()) {
+        std::memcpy(buffer_ + used_, values.data(), values.size());
+    }
+    used_ += values.size();
+    offset_ += static_cast<std::int64_t>(values.size());
 }
 
 void BinaryWriter::Zeros(std::int64_t count)
@@ -26,39 +31,6 @@ void BinaryWriter::Zeros(std::int64_t count)
     for (std::int64_t i = 0; i < count; ++i) {
         Byte(0);
     }
-}
-
-void BinaryWriter::Put(std::uint32_t value, int count, bool bigEndian)
-{
-    if (sizeof buffer_ - used_ < 4) {
-        Flush();
-    }
-    for (int i = 0; i < count; ++i) {
-        const int shift = bigEndian ? 8 * (count - 1 - i) : 8 * i;
-        buffer_[used_ + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
-    }
-    used_ += static_cast<std::size_t>(count);
-    offset_ += count;
-}
-
-void BinaryWriter::Uint16Le(std::uint16_t value)
-{
-    Put(value, 2, false);
-}
-
-void BinaryWriter::Uint32Le(std::uint32_t value)
-{
-    Put(value, 4, false);
-}
-
-void BinaryWriter::Uint16Be(std::uint16_t value)
-{
-    Put(value, 2, true);
-}
-
-void BinaryWriter::Uint32Be(std::uint32_t value)
-{
-    Put(value, 4, true);
 }
 
 void BinaryWriter::Align()

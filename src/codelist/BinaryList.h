@@ -46,10 +46,10 @@ public:
     }
     void Bytes(std::span<const std::uint8_t> values);
     void Zeros(std::int64_t count);
-    void Uint16Le(std::uint16_t value);
-    void Uint32Le(std::uint32_t value);
-    void Uint16Be(std::uint16_t value);
-    void Uint32Be(std::uint32_t value);
+    void Uint16Le(std::uint16_t value) { Put<2, false>(value); }
+    void Uint32Le(std::uint32_t value) { Put<4, false>(value); }
+    void Uint16Be(std::uint16_t value) { Put<2, true>(value); }
+    void Uint32Be(std::uint32_t value) { Put<4, true>(value); }
     // Pads with 0x00 up to the next multiple of 4.
     void Align();
 
@@ -58,8 +58,20 @@ public:
     void Flush();
 
 private:
-    // `count` bytes of `value`, in the byte order asked for.
-    void Put(std::uint32_t value, int count, bool bigEndian);
+    // `Count` bytes of `value`, in the byte order asked for.
+    template <int Count, bool BigEndian>
+    void Put(std::uint32_t value)
+    {
+        if (sizeof buffer_ - used_ < Count) {
+            Flush();
+        }
+        for (int i = 0; i < Count; ++i) {
+            const int shift = BigEndian ? 8 * (Count - 1 - i) : 8 * i;
+            buffer_[used_ + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
+        }
+        used_ += Count;
+        offset_ += Count;
+    }
 
     std::ostream& output_;
     std::size_t used_ = 0;

@@ -24,16 +24,9 @@ constexpr std::array<char16_t, 256> BuildTable()
     return table;
 }
 
-// Reverse lookup over the whole BMP would be 64 KiB; the table's characters
-// live in two small ranges, so two small arrays do.
-struct ReverseTable {
-    std::array<std::uint8_t, 128> Ascii{};
-    std::array<std::uint8_t, 0xFFA0 - 0xFF60> HalfWidth{};
-};
-
-constexpr ReverseTable BuildReverse(const std::array<char16_t, 256>& table)
+constexpr ReverseCharTable BuildReverse(const std::array<char16_t, 256>& table)
 {
-    ReverseTable reverse{};
+    ReverseCharTable reverse{};
     reverse.Ascii.fill(255);
     reverse.HalfWidth.fill(255);
     // Walk downwards so that the smallest code wins, as the linear search does.
@@ -49,26 +42,14 @@ constexpr ReverseTable BuildReverse(const std::array<char16_t, 256>& table)
     return reverse;
 }
 
-constexpr ReverseTable Reverse = BuildReverse(BuildTable());
-
 }  // namespace
 
 const std::array<char16_t, 256> ChrTbl = BuildTable();
+constinit const ReverseCharTable ReverseChrTbl = BuildReverse(BuildTable());
 
 char16_t CodeToChar(std::uint8_t code)
 {
     return ChrTbl[code];
-}
-
-std::uint8_t CharToCode(char16_t ch)
-{
-    if (ch < 128) {
-        return Reverse.Ascii[ch];
-    }
-    if (ch >= 0xFF60 && ch < 0xFFA0) {
-        return Reverse.HalfWidth[ch - 0xFF60u];
-    }
-    return 255;
 }
 
 }  // namespace quv

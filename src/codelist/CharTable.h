@@ -14,7 +14,25 @@ extern const std::array<char16_t, 256> ChrTbl;
 
 char16_t CodeToChar(std::uint8_t code);
 
+// Reverse lookup over the whole BMP would be 64 KiB; the table's characters
+// live in two small ranges, so two small arrays do.
+struct ReverseCharTable {
+    std::array<std::uint8_t, 128> Ascii{};
+    std::array<std::uint8_t, 0xFFA0 - 0xFF60> HalfWidth{};
+};
+extern const ReverseCharTable ReverseChrTbl;
+
 // The first code whose entry is `ch`, or 255 when no entry is. "･" gives 0.
-std::uint8_t CharToCode(char16_t ch);
+// Inline: it runs for every character of every title and name.
+inline std::uint8_t CharToCode(char16_t ch)
+{
+    if (ch < 128) {
+        return ReverseChrTbl.Ascii[ch];
+    }
+    if (ch >= 0xFF60 && ch < 0xFFA0) {
+        return ReverseChrTbl.HalfWidth[ch - 0xFF60u];
+    }
+    return 255;
+}
 
 }  // namespace quv

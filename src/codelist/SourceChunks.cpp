@@ -6,7 +6,7 @@
 
 namespace quv {
 
-std::size_t ReadSourceChunk(std::istream& source, std::string& buffer)
+std::size_t ReadSourceChunk(std::istream& source, std::span<char> buffer)
 {
     source.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (source.bad()) {

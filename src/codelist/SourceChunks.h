@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <string>
+#include <span>
 
 namespace quv {
 
@@ -12,6 +12,6 @@ inline constexpr std::size_t SourceChunkSize = 64 * 1024;
 // Fills `buffer` (of any size) from `source` and returns how many bytes came;
 // fewer than the buffer holds means the source is at its end. A read error is
 // SourceUnreadable.
-std::size_t ReadSourceChunk(std::istream& source, std::string& buffer);
+std::size_t ReadSourceChunk(std::istream& source, std::span<char> buffer);
 
 }  // namespace quv

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -156,10 +157,51 @@ constexpr auto HexDigits = [] {
     return table;
 }();
 
+// Four digits at once, as the 16-bit lanes of one 64-bit word (the first
+// digit in the lowest lane); false when one of them is not a digit.
+bool ParseHexQuad(const char16_t* digits, std::uint32_t& value)
+{
+    constexpr std::uint64_t Lanes = 0x0001'0001'0001'0001;
+    constexpr std::uint64_t Top = 0x8000 * Lanes;
+    std::uint64_t x = 0;
+    std::memcpy(&x, digits, sizeof x);
+    if ((x & (0xFF80 * Lanes)) != 0) {
+        return false;
+    }
+    // Every lane is now below 0x80, so these sums and differences stay inside
+    // their lane, and bit 15 of a lane answers the comparison.
+    const std::uint64_t atLeast0 = x + (0x8000 - '0') * Lanes;
+    const std::uint64_t atMost9 = (0x8000 + '9') * Lanes - x;
+    const std::uint64_t atLeastA = x + (0x8000 - 'A') * Lanes;
+    const std::uint64_t atMostF = (0x8000 + 'F') * Lanes - x;
+    const std::uint64_t digit = atLeast0 & atMost9 & Top;
+    const std::uint64_t letter = atLeastA & atMostF & Top;
+    if ((digit | letter) != Top) {
+        return false;
+    }
+    // '0'..'9' and 'A'..'F' end in their value, less 9 for a letter.
+    const std::uint64_t nibbles = (x & (0xF * Lanes)) + (letter >> 15) * 9;
+    const std::uint64_t pairs = ((nibbles << 4) | (nibbles >> 16)) & 0x0000'00FF'0000'00FF;
+    value = static_cast<std::uint32_t>(((pairs & 0xFF) << 8) | (pairs >> 32));
+    return true;
+}
+
 // `count` digits from `digits`; false when one of them is not a digit.
 template <std::size_t Count>
 bool ParseHexDigits(const char16_t* digits, std::uint32_t& value)
 {
+    if constexpr (Count % 4 == 0 && std::endian::native == std::endian::little) {
+        std::uint32_t result = 0;
+        for (std::size_t i = 0; i < Count; i += 4) {
+            std::uint32_t quad = 0;
+            if (!ParseHexQuad(digits + i, quad)) {
+                return false;
+            }
+            result = (result << 16) | quad;
+        }
+        value = result;
+        return true;
+    }
     std::uint32_t result = 0;
     unsigned invalid = 0;
     for (std::size_t i = 0; i < Count; ++i) {
@@ -231,7 +273,9 @@ Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
 
 // ---- reading ----------------------------------------------------------------
 
-TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(SourceChunkSize, '\0') {}
+// The chunk buffer holds VectorBytes more than a chunk, so that a line inside
+// it can always be read in whole vectors.
+TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(SourceChunkSize + VectorBytes, '\0') {}
 
 bool TextLineReader::Refill()
 {
@@ -239,8 +283,8 @@ bool TextLineReader::Refill()
         return false;
     }
     begin_ = 0;
-    end_ = ReadSourceChunk(source_, buffer_);
-    exhausted_ = end_ < buffer_.size();
+    end_ = ReadSourceChunk(source_, std::span(buffer_).first(SourceChunkSize));
+    exhausted_ = end_ < SourceChunkSize;
     if (!started_) {
         started_ = true;
         constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -304,6 +348,40 @@ bool TextLineReader::Next(std::u16string& line)
     return true;
 }
 
+namespace {
+
+using ByteVector = std::uint8_t __attribute__((vector_size(VectorBytes)));
+using CharVector = std::uint16_t __attribute__((vector_size(2 * VectorBytes)));
+
+// Almost every line of a list is printable ASCII, which both encodings decode
+// to itself. Such a line decodes and upper-cases a vector at a time into `out`
+// (room for `count` rounded up to whole vectors); false, with `out` undefined,
+// when a byte of the line is anything else. Reads whole vectors from `bytes`.
+bool DecodePrintableAscii(const char* bytes, std::size_t count, char16_t* out)
+{
+    constexpr ByteVector Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static_assert(sizeof Lanes == VectorBytes);
+    for (std::size_t at = 0; at < count; at += VectorBytes) {
+        ByteVector v;
+        std::memcpy(&v, bytes + at, sizeof v);
+        const auto inLine = Lanes < static_cast<std::uint8_t>(std::min(count - at, VectorBytes));
+        const auto printable = (v >= 0x20) & (v <= 0x7E);
+        const auto refused = inLine & ~printable;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &refused, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) {
+            return false;
+        }
+        const auto lower = (v >= 'a') & (v <= 'z');
+        v -= reinterpret_cast<const ByteVector&>(lower) & 0x20;
+        const CharVector wide = __builtin_convertvector(v, CharVector);
+        std::memcpy(out + at, &wide, sizeof wide);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TextLineReader::NextNormalized(std::u16string_view& line)
 {
     // Single-byte lines decode and upper-case in one pass through this table.
@@ -316,14 +394,27 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
         }
         return table;
     }();
+    static const bool AsciiDecodesToItself = [] {
+        for (char16_t ch = 0x20; ch <= 0x7E; ++ch) {
+            if (Upper[ch] != (ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch)) {
+                return false;
+            }
+        }
+        return true;
+    }();
     std::string_view bytes;
     if (!NextBytes(bytes)) {
         return false;
     }
+    if (line_.size() < bytes.size() + VectorBytes) {
+        line_.resize(bytes.size() + VectorBytes);
+    }
+    const bool inBuffer = bytes.data() >= buffer_.data() && bytes.data() < buffer_.data() + buffer_.size();
+    if (inBuffer && AsciiDecodesToItself && DecodePrintableAscii(bytes.data(), bytes.size(), line_.data())) {
+        line = TrimSpaces(std::u16string_view(line_.data(), bytes.size()));
+        return true;
+    }
     if (!utf8_) {
-        if (line_.size() < bytes.size()) {
-            line_.resize(bytes.size());
-        }
         char16_t* out = line_.data();
         unsigned multiByte = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {

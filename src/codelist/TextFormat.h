@@ -72,6 +72,8 @@ Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber);
 // without a CR before it; a last line without a line end is still a line.
 // Lists are code page 932, except that one starting with the UTF-8 byte-order
 // mark is UTF-8 (as modern editors save it); the mark is not part of line 1.
+inline constexpr std::size_t VectorBytes = 16;
+
 class TextLineReader {
 public:
     explicit TextLineReader(std::istream& source);

@@ -78,6 +78,39 @@ TEST(TextFormat, CutsCodeFields)
     EXPECT_EQ(ParseHex(u"03e7"), std::nullopt);  // lines are upper-cased before they get here
 }
 
+TEST(TextFormat, ParsesCodeLinesDigitByDigit)
+{
+    // Each character at each of the twelve places that count; the code is what
+    // ParseHex makes of both fields, or the line is refused.
+    const char16_t characters[] = {u'0', u'9', u'A', u'F', u'/', u':', u'@', u'G', u'`', u'a', u'f', u' ',
+                                   u'\x7F', u'\x80', u'\x130', u'\x3030', u'\x8041', u'\xFF10', u'\xFF21', u'\xFFFF'};
+    const std::u16string base = u"8009C3E0 03E7";
+    for (const char16_t ch : characters) {
+        for (const std::size_t at : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u}) {
+            std::u16string line = base;
+            line[at] = ch;
+            const auto address = ParseHex(std::u16string_view(line).substr(0, 8));
+            const auto value = ParseHex(std::u16string_view(line).substr(9));
+            SCOPED_TRACE(U8(line));
+            if (address && value) {
+                const Code code = ParseCodeLine(line, 7);
+                EXPECT_EQ(code.Address, *address);
+                EXPECT_EQ(code.Value, *value);
+            } else {
+                try {
+                    ParseCodeLine(line, 7);
+                    ADD_FAILURE() << "accepted";
+                } catch (const ConversionError& error) {
+                    EXPECT_EQ(U8(error.Reason()), U8(Messages::CodeMalformed));
+                    EXPECT_EQ(error.Line(), 7);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(ParseCodeLine(u"FFFFFFFF FFFF", 1).Address, 0xFFFFFFFFu);
+    EXPECT_EQ(ParseCodeLine(u"00000000 0000", 1).Value, 0u);
+}
+
 TEST(TextFormat, TooManyCodesMessageHasNoClosingParenthesis)
 {
     EXPECT_EQ(U8(Messages::TooManyCodes(Messages::GroupPrefix, 20, 35)),
@@ -112,6 +145,52 @@ TEST(TextFormat, SplitsLines)
     // A line longer than the read buffer.
     const std::string longLine(200000, 'x');
     EXPECT_EQ(Lines(longLine + "\r\nY"), (L{std::u16string(200000, u'x'), u"Y"}));
+}
+
+// Lines of every length up to a few vectors, each with one byte that takes
+// the slow road (or none) at every position, some with spaces at their ends.
+std::string AwkwardLines()
+{
+    const std::string spoilers[] = {"", "\t", "\x7F", "\x80", "\xB1", "\x83\x51", " ", "z", "\"", "~"};
+    std::string text;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string line;
+        for (std::size_t i = 0; i < length; ++i) {
+            line += static_cast<char>("az09 .\"#AZ"[i % 11]);
+        }
+        for (const std::string& spoiler : spoilers) {
+            for (std::size_t at = 0; at <= length; at += (spoiler.empty() ? length + 1 : 1)) {
+                text += line.substr(0, at) + spoiler + line.substr(at) + (at % 2 == 0 ? "\r\n" : "\n");
+                text += "  " + line + spoiler + " \r\n";
+            }
+        }
+    }
+    return text;
+}
+
+TEST(TextFormat, NormalizedLinesAreTheDecodedLinesNormalized)
+{
+    const std::string lines = AwkwardLines();
+    // Behind padding of each length around a read chunk, so that lines also cross its edge.
+    for (const std::size_t padding : {std::size_t{0}, std::size_t{65536 - 7}, std::size_t{65536 - 16}, std::size_t{65536}}) {
+        for (const bool utf8 : {false, true}) {
+            const std::string text = (utf8 ? "\xEF\xBB\xBF" : "") + std::string(padding, '#') + "\n" + lines;
+            std::istringstream plain(text);
+            std::istringstream fast(text);
+            TextLineReader plainReader(plain);
+            TextLineReader fastReader(fast);
+            std::u16string expected;
+            std::u16string_view actual;
+            int number = 0;
+            while (plainReader.Next(expected)) {
+                ++number;
+                NormalizeLine(expected);
+                ASSERT_TRUE(fastReader.NextNormalized(actual)) << number;
+                ASSERT_EQ(U8(actual), U8(expected)) << "line " << number << ", padding " << padding << ", utf8 " << utf8;
+            }
+            EXPECT_FALSE(fastReader.NextNormalized(actual));
+        }
+    }
 }
 
 TEST(TextFormat, ReadingCountsEveryLineAndStopsAtTheStopMarker)
