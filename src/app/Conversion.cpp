@@ -4,10 +4,13 @@
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <istream>
+#include <ostream>
 #include <optional>
 
 #include <fcntl.h>
@@ -18,8 +21,6 @@ namespace quv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t StreamBufferSize = 256 * 1024;
 
 // Remembers whether the converter saw a stop request.
 class StopRecordingHost final : public ConversionHost {
@@ -52,6 +53,82 @@ std::optional<SourceTime> ReadModificationTime(const fs::path& path)
     return SourceTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
                       local.tm_hour,        local.tm_min,     local.tm_sec};
 }
+
+// Reads the source straight into the readers' own chunks (they ask for large
+// blocks); a read error leaves the stream bad.
+class SourceFile {
+public:
+    explicit SourceFile(const fs::path& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (descriptor_ < 0) {
+            throw ConversionError::SourceUnreadable();
+        }
+#ifdef POSIX_FADV_SEQUENTIAL
+        ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+    ~SourceFile() { ::close(descriptor_); }
+
+    std::istream& Stream() { return stream_; }
+
+private:
+    class Buffer final : public std::streambuf {
+    public:
+        explicit Buffer(int descriptor) : descriptor_(descriptor) {}
+
+    protected:
+        std::streamsize xsgetn(char* data, std::streamsize count) override
+        {
+            std::streamsize done = std::min<std::streamsize>(count, egptr() - gptr());
+            if (done > 0) {
+                std::memcpy(data, gptr(), static_cast<std::size_t>(done));
+                gbump(static_cast<int>(done));
+            }
+            while (done < count) {
+                const std::size_t got = Read(data + done, static_cast<std::size_t>(count - done));
+                if (got == 0) {
+                    break;
+                }
+                done += static_cast<std::streamsize>(got);
+            }
+            return done;
+        }
+
+        int_type underflow() override
+        {
+            const std::size_t got = Read(small_, sizeof small_);
+            if (got == 0) {
+                return traits_type::eof();
+            }
+            setg(small_, small_, small_ + got);
+            return traits_type::to_int_type(*gptr());
+        }
+
+    private:
+        // Bytes read, 0 at the end; a failing read throws, which the stream turns into its bad state.
+        std::size_t Read(char* data, std::size_t count)
+        {
+            while (true) {
+                const ssize_t got = ::read(descriptor_, data, count);
+                if (got >= 0) {
+                    return static_cast<std::size_t>(got);
+                }
+                if (errno != EINTR) {
+                    throw std::ios_base::failure("read");
+                }
+            }
+        }
+
+        int descriptor_;
+        char small_[4096];
+    };
+
+    int descriptor_;
+    Buffer buffer_{descriptor_};
+    std::istream stream_{&buffer_};
+};
 
 // Writes straight to a file descriptor; every writer above already gathers
 // its bytes in large blocks. Finished blocks are handed to the disk while the
@@ -190,13 +267,8 @@ ConversionOutcome Convert(const ConversionRequest& request, ConversionHost& host
     if (request.SourceFileName.empty() || fs::is_directory(sourcePath, error)) {
         throw ConversionError::SourceUnreadable();
     }
-    static thread_local char sourceBuffer[StreamBufferSize];
-    std::ifstream source;
-    source.rdbuf()->pubsetbuf(sourceBuffer, sizeof sourceBuffer);
-    source.open(sourcePath, std::ios::binary);
-    if (!source) {
-        throw ConversionError::SourceUnreadable();
-    }
+    SourceFile sourceFile(sourcePath);
+    std::istream& source = sourceFile.Stream();
     // The source is never written, not even by a name that leads back to it.
     if (fs::equivalent(sourcePath, outputPath, error)) {
         throw ConversionError::OutputUnwritable();

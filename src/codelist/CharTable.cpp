@@ -27,16 +27,18 @@ constexpr std::array<char16_t, 256> BuildTable()
 constexpr ReverseCharTable BuildReverse(const std::array<char16_t, 256>& table)
 {
     ReverseCharTable reverse{};
-    reverse.Ascii.fill(255);
-    reverse.HalfWidth.fill(255);
-    // Walk downwards so that the smallest code wins, as the linear search does.
+    reverse.PageOf.fill(2);
+    reverse.PageOf[0x00] = 0;
+    reverse.PageOf[0xFF] = 1;
+    for (auto& page : reverse.Pages) {
+        page.fill(255);
+    }
+    // Walk downwards so that the smallest code wins, as a linear search does.
     for (int code = 255; code >= 0; --code) {
         const char16_t ch = table[static_cast<std::size_t>(code)];
-        const auto value = static_cast<std::uint8_t>(code);
-        if (ch < 128) {
-            reverse.Ascii[ch] = value;
-        } else if (ch >= 0xFF60 && ch < 0xFFA0) {
-            reverse.HalfWidth[ch - 0xFF60u] = value;
+        const std::size_t page = reverse.PageOf[ch >> 8];
+        if (page < 2) {
+            reverse.Pages[page][ch & 0xFF] = static_cast<std::uint8_t>(code);
         }
     }
     return reverse;

@@ -14,11 +14,13 @@ extern const std::array<char16_t, 256> ChrTbl;
 
 char16_t CodeToChar(std::uint8_t code);
 
-// Reverse lookup over the whole BMP would be 64 KiB; the table's characters
-// live in two small ranges, so two small arrays do.
+// Reverse lookup over the whole BMP would be 64 KiB. The table's characters
+// lie on two pages of 256 (U+00xx and U+FFxx), so a page index and three
+// pages do, the third for every other page, and the lookup needs no branch
+// (names mix ASCII and kana at random).
 struct ReverseCharTable {
-    std::array<std::uint8_t, 128> Ascii{};
-    std::array<std::uint8_t, 0xFFA0 - 0xFF60> HalfWidth{};
+    std::array<std::uint8_t, 256> PageOf{};
+    std::array<std::array<std::uint8_t, 256>, 3> Pages{};
 };
 extern const ReverseCharTable ReverseChrTbl;
 
@@ -26,13 +28,7 @@ extern const ReverseCharTable ReverseChrTbl;
 // Inline: it runs for every character of every title and name.
 inline std::uint8_t CharToCode(char16_t ch)
 {
-    if (ch < 128) {
-        return ReverseChrTbl.Ascii[ch];
-    }
-    if (ch >= 0xFF60 && ch < 0xFFA0) {
-        return ReverseChrTbl.HalfWidth[ch - 0xFF60u];
-    }
-    return 255;
+    return ReverseChrTbl.Pages[ReverseChrTbl.PageOf[ch >> 8]][ch & 0xFF];
 }
 
 }  // namespace quv

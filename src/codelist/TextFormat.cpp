@@ -273,9 +273,108 @@ Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
 
 // ---- reading ----------------------------------------------------------------
 
+namespace {
+
+using ByteVector = std::uint8_t __attribute__((vector_size(VectorBytes)));
+using CharVector = std::uint16_t __attribute__((vector_size(2 * VectorBytes)));
+
+constexpr ByteVector Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+static_assert(sizeof Lanes == VectorBytes);
+
+template <class Mask>
+bool AnyLane(const Mask& mask)
+{
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof mask);
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Almost every line of a list is printable ASCII, which both encodings decode
+// to itself. The first `count` bytes of `v` decode and upper-case into `out`
+// (room for a whole vector); false, with `out` undefined, when one of them is
+// anything else.
+bool DecodePrintableVector(ByteVector v, std::size_t count, char16_t* out)
+{
+    const auto inLine = Lanes < static_cast<std::uint8_t>(count);
+    if (AnyLane(inLine & ~((v >= 0x20) & (v <= 0x7E)))) {
+        return false;
+    }
+    const auto lower = (v >= 'a') & (v <= 'z');
+    v -= reinterpret_cast<const ByteVector&>(lower) & 0x20;
+    const CharVector wide = __builtin_convertvector(v, CharVector);
+    std::memcpy(out, &wide, sizeof wide);
+    return true;
+}
+
+// The same for a line of any length, a vector at a time; reads whole vectors from `bytes`.
+bool DecodePrintableAscii(const char* bytes, std::size_t count, char16_t* out)
+{
+    for (std::size_t at = 0; at < count; at += VectorBytes) {
+        ByteVector v;
+        std::memcpy(&v, bytes + at, sizeof v);
+        if (!DecodePrintableVector(v, std::min(count - at, VectorBytes), out + at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the first LF among the first `count` bytes of `v` is; VectorBytes when none is.
+std::size_t FindLineFeed(ByteVector v, std::size_t count)
+{
+    const auto found = (v == '\n') & (Lanes < static_cast<std::uint8_t>(count));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    if (halves[0] != 0) {
+        return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+    }
+    if (halves[1] != 0) {
+        return 8 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+    }
+    return VectorBytes;
+}
+
+// Single-byte lines decode and upper-case in one pass through this table.
+const std::array<char16_t, 256>& UpperSingleBytes()
+{
+    static const auto table = [] {
+        auto upper = Cp932SingleBytes();
+        for (char16_t& ch : upper) {
+            if (ch >= u'a' && ch <= u'z') {
+                ch = static_cast<char16_t>(ch - (u'a' - u'A'));
+            }
+        }
+        return upper;
+    }();
+    return table;
+}
+
+// Whether the vector roads above may be taken: printable ASCII must decode to
+// itself, and lanes must lie in memory as FindLineFeed counts them.
+bool PrintableAsciiRoad()
+{
+    static const bool open = [] {
+        const auto& upper = UpperSingleBytes();
+        for (char16_t ch = 0x20; ch <= 0x7E; ++ch) {
+            if (upper[ch] != (ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch)) {
+                return false;
+            }
+        }
+        return std::endian::native == std::endian::little;
+    }();
+    return open;
+}
+
+}  // namespace
+
 // The chunk buffer holds VectorBytes more than a chunk, so that a line inside
 // it can always be read in whole vectors.
-TextLineReader::TextLineReader(std::istream& source) : source_(source), buffer_(SourceChunkSize + VectorBytes, '\0') {}
+TextLineReader::TextLineReader(std::istream& source)
+    : source_(source), buffer_(SourceChunkSize + VectorBytes, '\0'), line_(VectorBytes, u'\0'),
+      asciiRoad_(PrintableAsciiRoad())
+{
+}
 
 bool TextLineReader::Refill()
 {
@@ -348,60 +447,22 @@ bool TextLineReader::Next(std::u16string& line)
     return true;
 }
 
-namespace {
-
-using ByteVector = std::uint8_t __attribute__((vector_size(VectorBytes)));
-using CharVector = std::uint16_t __attribute__((vector_size(2 * VectorBytes)));
-
-// Almost every line of a list is printable ASCII, which both encodings decode
-// to itself. Such a line decodes and upper-cases a vector at a time into `out`
-// (room for `count` rounded up to whole vectors); false, with `out` undefined,
-// when a byte of the line is anything else. Reads whole vectors from `bytes`.
-bool DecodePrintableAscii(const char* bytes, std::size_t count, char16_t* out)
-{
-    constexpr ByteVector Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    static_assert(sizeof Lanes == VectorBytes);
-    for (std::size_t at = 0; at < count; at += VectorBytes) {
-        ByteVector v;
-        std::memcpy(&v, bytes + at, sizeof v);
-        const auto inLine = Lanes < static_cast<std::uint8_t>(std::min(count - at, VectorBytes));
-        const auto printable = (v >= 0x20) & (v <= 0x7E);
-        const auto refused = inLine & ~printable;
-        std::uint64_t halves[2];
-        std::memcpy(halves, &refused, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) {
-            return false;
-        }
-        const auto lower = (v >= 'a') & (v <= 'z');
-        v -= reinterpret_cast<const ByteVector&>(lower) & 0x20;
-        const CharVector wide = __builtin_convertvector(v, CharVector);
-        std::memcpy(out + at, &wide, sizeof wide);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool TextLineReader::NextNormalized(std::u16string_view& line)
 {
-    // Single-byte lines decode and upper-case in one pass through this table.
-    static const auto Upper = [] {
-        auto table = Cp932SingleBytes();
-        for (char16_t& ch : table) {
-            if (ch >= u'a' && ch <= u'z') {
-                ch = static_cast<char16_t>(ch - (u'a' - u'A'));
+    // The common line first: printable ASCII with its line end inside the next vector.
+    if (asciiRoad_ && begin_ < end_) {
+        ByteVector v;
+        std::memcpy(&v, buffer_.data() + begin_, sizeof v);
+        const std::size_t lineFeed = FindLineFeed(v, std::min(end_ - begin_, VectorBytes));
+        if (lineFeed < VectorBytes) {
+            const std::size_t length = lineFeed > 0 && buffer_[begin_ + lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+            if (DecodePrintableVector(v, length, line_.data())) {
+                begin_ += lineFeed + 1;
+                line = TrimSpaces(std::u16string_view(line_.data(), length));
+                return true;
             }
         }
-        return table;
-    }();
-    static const bool AsciiDecodesToItself = [] {
-        for (char16_t ch = 0x20; ch <= 0x7E; ++ch) {
-            if (Upper[ch] != (ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch)) {
-                return false;
-            }
-        }
-        return true;
-    }();
+    }
     std::string_view bytes;
     if (!NextBytes(bytes)) {
         return false;
@@ -410,15 +471,16 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
         line_.resize(bytes.size() + VectorBytes);
     }
     const bool inBuffer = bytes.data() >= buffer_.data() && bytes.data() < buffer_.data() + buffer_.size();
-    if (inBuffer && AsciiDecodesToItself && DecodePrintableAscii(bytes.data(), bytes.size(), line_.data())) {
+    if (inBuffer && asciiRoad_ && DecodePrintableAscii(bytes.data(), bytes.size(), line_.data())) {
         line = TrimSpaces(std::u16string_view(line_.data(), bytes.size()));
         return true;
     }
     if (!utf8_) {
+        const auto& upper = UpperSingleBytes();
         char16_t* out = line_.data();
         unsigned multiByte = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const char16_t ch = Upper[static_cast<unsigned char>(bytes[i])];
+            const char16_t ch = upper[static_cast<unsigned char>(bytes[i])];
             multiByte |= ch == Cp932MultiByte ? 1u : 0u;
             out[i] = ch;
         }

@@ -102,6 +102,7 @@ private:
     bool exhausted_ = false;
     bool started_ = false;
     bool utf8_ = false;
+    bool asciiRoad_ = false;
 };
 
 enum class ReadingEnd { StopMarker, EndOfText, StopRequested };

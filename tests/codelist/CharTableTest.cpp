@@ -18,6 +18,20 @@ TEST(CharTable, EncodesCharactersToTheirDeviceCodes)
     }
 }
 
+TEST(CharTable, EveryCharacterGetsTheFirstCodeThatShowsIt)
+{
+    for (char32_t ch = 0; ch <= 0xFFFF; ++ch) {
+        int first = 255;
+        for (int code = 0; code < 256; ++code) {
+            if (ChrTbl[static_cast<std::size_t>(code)] == ch) {
+                first = code;
+                break;
+            }
+        }
+        ASSERT_EQ(CharToCode(static_cast<char16_t>(ch)), first) << "U+" << std::hex << static_cast<int>(ch);
+    }
+}
+
 TEST(CharTable, DecodesEveryCodeAndOnlyTheFillerRepeats)
 {
     EXPECT_EQ(CodeToChar(0), u'･');
