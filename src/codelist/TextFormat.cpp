@@ -84,26 +84,6 @@ void NormalizeLine(std::u16string& line)
     line.erase(0, first);
 }
 
-LineClass ClassifyLine(std::u16string_view normalized)
-{
-    if (normalized.empty()) {
-        return LineClass::Blank;
-    }
-    const char16_t first = normalized.front();
-    if (first == u'#' || first == u';') {
-        return LineClass::Comment;
-    }
-    if (first == u'.') {
-        if (normalized == u".END") {
-            return LineClass::EndMarker;
-        }
-        if (normalized == u".STOP") {
-            return LineClass::StopMarker;
-        }
-    }
-    return LineClass::Content;
-}
-
 std::optional<std::u16string_view> CutTitle(std::u16string_view normalized)
 {
     if (normalized.size() < 2) {
@@ -157,32 +137,56 @@ constexpr auto HexDigits = [] {
     return table;
 }();
 
-// Four digits at once, as the 16-bit lanes of one 64-bit word (the first
-// digit in the lowest lane); false when one of them is not a digit.
-bool ParseHexQuad(const char16_t* digits, std::uint32_t& value)
+// Eight characters at once.
+using DigitVector = std::uint16_t __attribute__((vector_size(16)));
+
+template <class Mask>
+bool AnyLane(const Mask& mask)
 {
-    constexpr std::uint64_t Lanes = 0x0001'0001'0001'0001;
-    constexpr std::uint64_t Top = 0x8000 * Lanes;
-    std::uint64_t x = 0;
-    std::memcpy(&x, digits, sizeof x);
-    if ((x & (0xFF80 * Lanes)) != 0) {
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof mask);
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The values of four digits, the first in the lowest 16-bit lane, as one
+// number. One multiplication moves digit i (at bit 16 i) to bit 60 - 4 i; every
+// other product lands below bit 48 without overlapping another, or beyond bit 63.
+std::uint32_t JoinDigits(std::uint64_t lanes)
+{
+    return static_cast<std::uint32_t>((lanes * 0x1000'0100'0010'0001) >> 48);
+}
+
+// Both fields of a code line, all twelve digits at once; false when a
+// character is not an upper-case hexadecimal digit.
+bool ParseCodeFields(const char16_t* address, const char16_t* value, Code& code)
+{
+    DigitVector high;
+    std::memcpy(&high, address, sizeof high);
+    DigitVector low = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
+    std::memcpy(&low, value, 4 * sizeof(char16_t));
+    // A range check in one comparison: moved so that the range starts at the
+    // smallest signed value, a character lies in it when it compares below its end.
+    const auto digits = [](DigitVector c) {
+        using Signed = std::int16_t __attribute__((vector_size(16)));
+        const auto in = [c](char16_t first, int count) {
+            const DigitVector moved = c + static_cast<std::uint16_t>(0x8000 - first);
+            return reinterpret_cast<const Signed&>(moved) < static_cast<std::int16_t>(-0x8000 + count);
+        };
+        return in(u'0', 10) | in(u'A', 6);
+    };
+    if (AnyLane(~(digits(high) & digits(low)))) {
         return false;
     }
-    // Every lane is now below 0x80, so these sums and differences stay inside
-    // their lane, and bit 15 of a lane answers the comparison.
-    const std::uint64_t atLeast0 = x + (0x8000 - '0') * Lanes;
-    const std::uint64_t atMost9 = (0x8000 + '9') * Lanes - x;
-    const std::uint64_t atLeastA = x + (0x8000 - 'A') * Lanes;
-    const std::uint64_t atMostF = (0x8000 + 'F') * Lanes - x;
-    const std::uint64_t digit = atLeast0 & atMost9 & Top;
-    const std::uint64_t letter = atLeastA & atMostF & Top;
-    if ((digit | letter) != Top) {
-        return false;
-    }
-    // '0'..'9' and 'A'..'F' end in their value, less 9 for a letter.
-    const std::uint64_t nibbles = (x & (0xF * Lanes)) + (letter >> 15) * 9;
-    const std::uint64_t pairs = ((nibbles << 4) | (nibbles >> 16)) & 0x0000'00FF'0000'00FF;
-    value = static_cast<std::uint32_t>(((pairs & 0xFF) << 8) | (pairs >> 32));
+    // '0'..'9' end in their value; 'A'..'F' in their value less 9, and only they have bit 6.
+    const auto values = [](DigitVector c) { return (c & 0xF) + (c >> 6) * 9; };
+    std::uint64_t lanes[3];
+    const DigitVector highValues = values(high);
+    const DigitVector lowValues = values(low);
+    std::memcpy(lanes, &highValues, 2 * sizeof lanes[0]);
+    std::memcpy(lanes + 2, &lowValues, sizeof lanes[2]);
+    code.Address = (JoinDigits(lanes[0]) << 16) | JoinDigits(lanes[1]);
+    code.Value = static_cast<std::uint16_t>(JoinDigits(lanes[2]));
     return true;
 }
 
@@ -190,18 +194,6 @@ bool ParseHexQuad(const char16_t* digits, std::uint32_t& value)
 template <std::size_t Count>
 bool ParseHexDigits(const char16_t* digits, std::uint32_t& value)
 {
-    if constexpr (Count % 4 == 0 && std::endian::native == std::endian::little) {
-        std::uint32_t result = 0;
-        for (std::size_t i = 0; i < Count; i += 4) {
-            std::uint32_t quad = 0;
-            if (!ParseHexQuad(digits + i, quad)) {
-                return false;
-            }
-            result = (result << 16) | quad;
-        }
-        value = result;
-        return true;
-    }
     std::uint32_t result = 0;
     unsigned invalid = 0;
     for (std::size_t i = 0; i < Count; ++i) {
@@ -249,23 +241,33 @@ void EncodeTitle(std::u16string_view normalized, std::int64_t lineNumber, std::v
 
 void EncodeName(std::u16string_view name, std::int64_t lineNumber, std::vector<std::uint8_t>& codes)
 {
-    codes.clear();
-    for (const char16_t ch : name) {
-        const std::uint8_t code = CharToCode(ch);
-        if (code == 0) {
-            throw ConversionError::RefusedLine(lineNumber, Messages::FillerInName);
-        }
-        codes.push_back(code);
+    codes.resize(name.size());
+    bool filler = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        codes[i] = CharToCode(name[i]);
+        filler |= codes[i] == 0;
+    }
+    if (filler) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::FillerInName);
     }
 }
 
 Code ParseCodeLine(std::u16string_view normalized, std::int64_t lineNumber)
 {
     const auto fields = CutCodeFields(normalized);
+    if (!fields) {
+        throw ConversionError::RefusedLine(lineNumber, Messages::CodeMalformed);
+    }
+    Code code;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!ParseCodeFields(fields->Address.data(), fields->Value.data(), code)) {
+            throw ConversionError::RefusedLine(lineNumber, Messages::CodeMalformed);
+        }
+        return code;
+    }
     std::uint32_t address = 0;
     std::uint32_t value = 0;
-    if (!fields || !ParseHexDigits<8>(fields->Address.data(), address) ||
-        !ParseHexDigits<4>(fields->Value.data(), value)) {
+    if (!ParseHexDigits<8>(fields->Address.data(), address) || !ParseHexDigits<4>(fields->Value.data(), value)) {
         throw ConversionError::RefusedLine(lineNumber, Messages::CodeMalformed);
     }
     return Code{address, static_cast<std::uint16_t>(value)};
@@ -280,15 +282,6 @@ using CharVector = std::uint16_t __attribute__((vector_size(2 * VectorBytes)));
 
 constexpr ByteVector Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 static_assert(sizeof Lanes == VectorBytes);
-
-template <class Mask>
-bool AnyLane(const Mask& mask)
-{
-    std::uint64_t halves[2];
-    static_assert(sizeof halves == sizeof mask);
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
 
 // Almost every line of a list is printable ASCII, which both encodings decode
 // to itself. The first `count` bytes of `v` decode and upper-case into `out`
@@ -458,7 +451,10 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
             const std::size_t length = lineFeed > 0 && buffer_[begin_ + lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
             if (DecodePrintableVector(v, length, line_.data())) {
                 begin_ += lineFeed + 1;
-                line = TrimSpaces(std::u16string_view(line_.data(), length));
+                line = std::u16string_view(line_.data(), length);
+                if (length > 0 && (line.front() == u' ' || line.back() == u' ')) {
+                    line = TrimSpaces(line);
+                }
                 return true;
             }
         }

@@ -23,7 +23,26 @@ enum class ReadingState { ExpectTitle, ExpectGroupName, InCodes };
 // Upper-cases a to z and trims U+0020 at both ends, in place.
 void NormalizeLine(std::u16string& line);
 
-LineClass ClassifyLine(std::u16string_view normalized);
+// Inline: it runs for every line.
+inline LineClass ClassifyLine(std::u16string_view normalized)
+{
+    if (normalized.empty()) {
+        return LineClass::Blank;
+    }
+    const char16_t first = normalized.front();
+    if (first == u'#' || first == u';') {
+        return LineClass::Comment;
+    }
+    if (first == u'.') {
+        if (normalized == u".END") {
+            return LineClass::EndMarker;
+        }
+        if (normalized == u".STOP") {
+            return LineClass::StopMarker;
+        }
+    }
+    return LineClass::Content;
+}
 
 // The line without its first and last character; none for a line under 2 characters.
 std::optional<std::u16string_view> CutTitle(std::u16string_view normalized);
