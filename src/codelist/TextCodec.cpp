@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -53,35 +54,45 @@ UConverter* Cp932()
 }
 
 // Most lines hold only single-byte characters (ASCII and half-width kana).
-// They decode through this table, taken from the converter itself so that
-// both ways agree; a byte marked Slow starts a double-byte character or does
-// not decode alone, and sends its line through the converter.
+// They decode through this table without the converter, which then is never
+// opened for such a list. A byte marked Slow starts a double-byte character,
+// does not decode alone, or is one of the control codes 1A, 1C and 7F (which
+// the converter maps its own way), and sends its line through the converter.
 constexpr char16_t Slow = Cp932MultiByte;
+constexpr char16_t FirstHalfWidthKana = 0xFF61;
+constexpr unsigned char FirstHalfWidthKanaByte = 0xA1;
+constexpr unsigned char LastHalfWidthKanaByte = 0xDF;
 
-std::array<char16_t, 256> BuildSingleBytes()
-{
+constexpr std::array<char16_t, 256> SingleBytes = [] {
     std::array<char16_t, 256> table{};
-    UConverter* converter = Cp932();
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-        const char input = static_cast<char>(byte);
-        UChar output[4];
-        UChar* target = output;
-        const char* source = &input;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_resetToUnicode(converter);
-        ucnv_toUnicode(converter, &target, output + 4, &source, &input + 1, nullptr, true, &error);
-        const bool single = U_SUCCESS(error) && target == output + 1 && output[0] != ReplacementChar;
-        table[byte] = single ? static_cast<char16_t>(output[0]) : Slow;
+    table.fill(Slow);
+    for (char16_t byte = 0; byte < 0x80; ++byte) {
+        table[byte] = byte;
+    }
+    table[0x1A] = table[0x1C] = table[0x7F] = Slow;
+    for (unsigned byte = FirstHalfWidthKanaByte; byte <= LastHalfWidthKanaByte; ++byte) {
+        table[byte] = static_cast<char16_t>(FirstHalfWidthKana + (byte - FirstHalfWidthKanaByte));
     }
     return table;
+}();
+
+// The byte of a character that SingleBytes decodes from one byte, or 0 for any other.
+constexpr unsigned char SingleByteOf(char16_t ch)
+{
+    if (ch < 0x80) {
+        return SingleBytes[ch] == ch ? static_cast<unsigned char>(ch) : 0;
+    }
+    if (ch >= FirstHalfWidthKana && ch <= FirstHalfWidthKana + (LastHalfWidthKanaByte - FirstHalfWidthKanaByte)) {
+        return static_cast<unsigned char>(FirstHalfWidthKanaByte + (ch - FirstHalfWidthKana));
+    }
+    return 0;
 }
 
 }  // namespace
 
 const std::array<char16_t, 256>& Cp932SingleBytes()
 {
-    static const std::array<char16_t, 256> table = BuildSingleBytes();
-    return table;
+    return SingleBytes;
 }
 
 void DecodeCp932(std::string_view bytes, std::u16string& out)
@@ -122,16 +133,11 @@ std::u16string DecodeCp932(std::string_view bytes)
 
 void EncodeCp932(std::u16string_view text, std::string& out)
 {
-    bool ascii = true;
-    for (const char16_t ch : text) {
-        if (ch >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
+    // Text of single-byte characters (NUL aside) needs no converter either.
+    const bool singleBytes = std::all_of(text.begin(), text.end(), [](char16_t ch) { return SingleByteOf(ch) != 0; });
+    if (singleBytes) {
         for (const char16_t ch : text) {
-            out.push_back(static_cast<char>(ch));
+            out.push_back(static_cast<char>(SingleByteOf(ch)));
         }
         return;
     }

@@ -28,6 +28,29 @@ TEST(TextCodec, EncodesWithQuestionMarksForWhatItCannotHold)
     EXPECT_EQ(EncodeCp932(u"é😀A"), "??A");
 }
 
+// Single-byte characters go both ways without the converter; beside a
+// double-byte character the whole text goes through it, and must agree.
+TEST(TextCodec, SingleByteCharactersAgreeWithTheConverter)
+{
+    const std::string doubleByte = "\x83\x51";  // ゲ
+    const auto& table = Cp932SingleBytes();
+    int single = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t ch = table[static_cast<std::size_t>(byte)];
+        if (ch == Cp932MultiByte) {
+            continue;
+        }
+        ++single;
+        const std::string alone(1, static_cast<char>(byte));
+        SCOPED_TRACE(byte);
+        EXPECT_EQ(DecodeCp932(doubleByte + alone), std::u16string(u"ゲ") + ch);
+        EXPECT_EQ(DecodeCp932(alone), std::u16string(1, ch));
+        EXPECT_EQ(EncodeCp932(std::u16string(u"ゲ") + ch), doubleByte + alone);
+        EXPECT_EQ(EncodeCp932(std::u16string(1, ch)), alone);
+    }
+    EXPECT_EQ(single, 128 - 3 + 63);  // ASCII but 1A, 1C, 7F; and the half-width kana
+}
+
 TEST(TextCodec, ConvertsUtf8BothWays)
 {
     EXPECT_EQ(FromUtf8("ゲームA"), u"ゲームA");
