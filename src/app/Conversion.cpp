@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <istream>
 #include <ostream>
 #include <optional>
@@ -131,11 +133,34 @@ private:
 };
 
 // Writes straight to a file descriptor; every writer above already gathers
-// its bytes in large blocks. Finished blocks are handed to the disk while the
-// conversion goes on, so that the final sync has little left to wait for.
+// its bytes in large blocks. A large list is synced to the disk while it is
+// being written, one step at a time on a thread of its own that only waits
+// for the disk, so that the sync before it replaces the old list has only
+// the last step left to wait for.
 class DescriptorBuffer final : public std::streambuf {
 public:
     explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {}
+    DescriptorBuffer(const DescriptorBuffer&) = delete;
+    DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+    ~DescriptorBuffer() override { WaitForSync(); }
+
+    // Everything written is on the disk; false when it could not be put there.
+    bool Sync()
+    {
+        const bool earlier = WaitForSync();
+        return ::fsync(descriptor_) == 0 && earlier;
+    }
+
+    // Waits for a step still running (before the descriptor is closed); false
+    // when a step failed. A failed step fails the list even when a later sync
+    // succeeds: the kernel reports a lost write only once.
+    bool WaitForSync()
+    {
+        if (sync_.valid()) {
+            syncFailed_ = !sync_.get() || syncFailed_;
+        }
+        return !syncFailed_;
+    }
 
 protected:
     std::streamsize xsputn(const char* data, std::streamsize count) override
@@ -151,8 +176,10 @@ protected:
             }
             written += result;
         }
-        offset_ += written;
-        StartWriteBack();
+        unsynced_ += written;
+        if (unsynced_ >= SyncStep) {
+            StartSync();
+        }
         return written;
     }
 
@@ -166,21 +193,25 @@ protected:
     }
 
 private:
-    static constexpr off_t WriteBackStep = 1024 * 1024;
+    static constexpr std::streamsize SyncStep = 1024 * 1024;
 
-    void StartWriteBack()
+    // One step at a time: while one runs, the next waits for a later write.
+    void StartSync()
     {
-#ifdef __linux__
-        if (offset_ - startedUpTo_ >= WriteBackStep) {
-            ::sync_file_range(descriptor_, startedUpTo_, offset_ - startedUpTo_, SYNC_FILE_RANGE_WRITE);
-            startedUpTo_ = offset_;
+        if (sync_.valid()) {
+            if (sync_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;
+            }
+            syncFailed_ = !sync_.get() || syncFailed_;
         }
-#endif
+        unsynced_ = 0;
+        sync_ = std::async(std::launch::async, [descriptor = descriptor_] { return ::fdatasync(descriptor) == 0; });
     }
 
     int descriptor_;
-    off_t offset_ = 0;
-    off_t startedUpTo_ = 0;
+    std::streamsize unsynced_ = 0;
+    std::future<bool> sync_;
+    bool syncFailed_ = false;
 };
 
 // The output under construction: a file of our own beside the target, which
@@ -198,10 +229,11 @@ public:
     {
         stream_.flush();
         // The new list must be on the disk before it replaces the old one.
-        const bool synced = stream_ && ::fsync(descriptor_) == 0;
+        const bool written = static_cast<bool>(stream_);
+        const bool synced = buffer_.Sync();
         const bool closed = ::close(descriptor_) == 0;
         descriptor_ = -1;
-        if (!synced || !closed) {
+        if (!written || !synced || !closed) {
             throw ConversionError::OutputUnwritable();
         }
         std::error_code error;
@@ -231,6 +263,7 @@ private:
     void Remove()
     {
         if (descriptor_ >= 0) {
+            buffer_.WaitForSync();
             ::close(descriptor_);
             descriptor_ = -1;
         }

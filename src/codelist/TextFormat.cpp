@@ -163,8 +163,13 @@ bool ParseCodeFields(const char16_t* address, const char16_t* value, Code& code)
 {
     DigitVector high;
     std::memcpy(&high, address, sizeof high);
-    DigitVector low = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
-    std::memcpy(&low, value, 4 * sizeof(char16_t));
+    // The value's four characters, then four '0' to fill the vector. Built from
+    // two words rather than stored over a vector in memory, which would stall
+    // the load that follows.
+    std::uint64_t valueDigits = 0;
+    std::memcpy(&valueDigits, value, sizeof valueDigits);
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    const DigitVector low = std::bit_cast<DigitVector>(Words{valueDigits, 0x0030'0030'0030'0030});
     // A range check in one comparison: moved so that the range starts at the
     // smallest signed value, a character lies in it when it compares below its end.
     const auto digits = [](DigitVector c) {

@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A list whose binary form is far over 4 KiB.
-std::string LargeList()
+// A list of `games` games, about 30 bytes each in binary form.
+std::string LargeList(int games)
 {
     std::string text;
-    for (int game = 0; game < 200; ++game) {
+    for (int game = 0; game < games; ++game) {
         text += CrLfLines({"\"GAME\"", "\"HP\"", "8009C3E0 03E7", "8009C3E2 00C8", "", ".END"});
     }
     return text;
@@ -31,6 +31,7 @@ struct Fault {
     bool SourceHidden;   // the source cannot be read by the converting user
     bool FolderLocked;   // the folder cannot be written by the converting user
     std::string Message;  // after "list.txt: ", with {dir} for the folder
+    int Games = 200;      // the size of the list
 };
 
 class ConversionFaults : public testing::TestWithParam<Fault> {};
@@ -40,7 +41,7 @@ TEST_P(ConversionFaults, LoseNothing)
     const Fault& fault = GetParam();
     const bool root = ::geteuid() == 0;
     TemporaryFolder folder;
-    const std::string source = LargeList();
+    const std::string source = LargeList(fault.Games);
     WriteFile(folder / "list.txt", source);
     WriteFile(folder / "list.bin", "the old list");
     // Root passes every permission check; it converts as "nobody" instead.
@@ -69,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Fault{"OutputFolderNotWritable", {}, false, true, "変換先ファイルを作成できません。\n{dir}.bin"},
                     Fault{"WriteFailsPartWay", {4096, false}, false, false,
                           "変換先ファイルを作成できません。\n{dir}.bin"},
+                    // Past the first megabytes, which are already being synced while the rest is written.
+                    Fault{"WriteFailsAfterSyncedMegabytes", {3 * 1024 * 1024, false}, false, false,
+                          "変換先ファイルを作成できません。\n{dir}.bin", 130000},
                     Fault{"SourceUnreadable", {}, true, false, "変換元ファイルを開けません。\n{dir}.txt"}),
     CaseName());
 
