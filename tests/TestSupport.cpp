@@ -143,6 +143,10 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem:
         ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing the program
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (limits.ProcessLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(limits.ProcessLimit), static_cast<rlim_t>(limits.ProcessLimit)};
+        ::setrlimit(RLIMIT_NPROC, &limit);
+    }
     if (limits.Unprivileged && ::geteuid() == 0) {
         constexpr gid_t Nogroup = 65534;
         constexpr uid_t Nobody = 65534;

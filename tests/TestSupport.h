@@ -73,6 +73,7 @@ struct ProcessResult {
 struct ProcessLimits {
     long long FileSizeLimit = -1;  // bytes any one file may grow to; -1 for none
     bool Unprivileged = false;     // run as "nobody" when the tests run as root
+    long long ProcessLimit = -1;   // processes and threads its user may have; -1 for none
 };
 
 class ChildProcess {

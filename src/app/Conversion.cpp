@@ -14,6 +14,7 @@
 #include <istream>
 #include <ostream>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,7 +206,11 @@ private:
             syncFailed_ = !sync_.get() || syncFailed_;
         }
         unsynced_ = 0;
-        sync_ = std::async(std::launch::async, [descriptor = descriptor_] { return ::fdatasync(descriptor) == 0; });
+        try {
+            sync_ = std::async(std::launch::async, [descriptor = descriptor_] { return ::fdatasync(descriptor) == 0; });
+        } catch (const std::system_error&) {
+            // No thread to be had: the final sync then does all the waiting.
+        }
     }
 
     int descriptor_;

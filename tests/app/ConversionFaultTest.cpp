@@ -4,6 +4,7 @@
 // and permissions apply to it alone.
 
 #include "TestSupport.h"
+#include "playstation/PlaystationList.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,28 @@ TEST_P(ConversionFaults, LoseNothing)
     EXPECT_EQ(result.Err, message);
     EXPECT_EQ(ReadFile(folder / "list.txt"), source);
     EXPECT_EQ(ReadFile(folder / "list.bin"), "the old list");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"list.bin", "list.txt"}));
+}
+
+// A large list is synced on a thread of its own while it is written; without
+// a thread to be had it still converts, and the final sync does it all.
+TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
+{
+    TemporaryFolder folder;
+    const std::string source = LargeList(60000);
+    WriteFile(folder / "list.txt", source);
+    fs::permissions(folder.Path(), fs::perms(0777));
+    ProcessLimits limits;
+    limits.ProcessLimit = 1;
+    limits.Unprivileged = true;
+
+    const auto result = RunCli(folder.Path(), {"--console", "ps", "list.txt"}, limits);
+
+    fs::permissions(folder.Path(), fs::perms(0755));
+    const ConverterRun expected = RunConverter(PlaystationTxtToBin, source);
+    ASSERT_GT(expected.Output.size(), 1024u * 1024u);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(ReadFile(folder / "list.bin"), expected.Output);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"list.bin", "list.txt"}));
 }
 
