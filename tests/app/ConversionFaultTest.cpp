@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +80,16 @@ TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
     limits.ProcessLimit = 1;
     limits.Unprivileged = true;
 
+    // The leak checker of a sanitizer build needs a thread of its own at exit.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
+    ::setenv("ASAN_OPTIONS", (savedOptions + ":detect_leaks=0").c_str(), 1);
     const auto result = RunCli(folder.Path(), {"--console", "ps", "list.txt"}, limits);
+    if (sanitizerOptions != nullptr) {
+        ::setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
 
     fs::permissions(folder.Path(), fs::perms(0755));
     const ConverterRun expected = RunConverter(PlaystationTxtToBin, source);
