@@ -1,11 +1,16 @@
 #include "window/DirectoryTree.h"
 
+#include "folder-closed-16.xpm"
+#include "folder-closed-32.xpm"
+#include "folder-open-16.xpm"
+#include "folder-open-32.xpm"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 namespace quv {
@@ -33,39 +38,64 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name)
     return nullptr;
 }
 
+// One picture drawn twice: for one device pixel per pixel and for two.
+QIcon OfBothDensities(const char* const* single, const char* const* twice)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(single));
+    icon.addPixmap(QPixmap(twice));
+    return icon;
+}
+
 }  // namespace
+
+QIcon ClosedFolderIcon()
+{
+    return OfBothDensities(folder_closed_16_xpm, folder_closed_32_xpm);
+}
+
+QIcon OpenFolderIcon()
+{
+    return OfBothDensities(folder_open_16_xpm, folder_open_32_xpm);
+}
 
 QString JoinPath(const QString& directory, const QString& name)
 {
     return directory.endsWith(u'/') ? directory + name : directory + u'/' + name;
 }
 
-DirectoryTree::DirectoryTree(QWidget* parent) : QTreeWidget(parent)
+DirectoryTree::DirectoryTree(QWidget* parent)
+    : QTreeWidget(parent), closedIcon_(ClosedFolderIcon()), openIcon_(OpenFolderIcon())
 {
     setColumnCount(1);
     header()->hide();
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The column is as wide as the widest name shown, which the tree sets
+    // itself whenever that can change (FitColumn): the header's own fitting
+    // measured every name several times over while the window was built.
+    header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setStretchLastSection(false);
     setIndentation(10);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
-    TakeIconsFromStyle();
-    connect(this, &QTreeWidget::itemExpanded, this, &DirectoryTree::Populate);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        Populate(item);
+        FitColumn();
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, &DirectoryTree::FitColumn);
     connect(this, &QTreeWidget::currentItemChanged, this, &DirectoryTree::CurrentItemChanged);
-}
-
-void DirectoryTree::TakeIconsFromStyle()
-{
-    closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
 }
 
 void DirectoryTree::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::StyleChange) {
-        TakeIconsFromStyle();
-    }
     QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitColumn();
+    }
+}
+
+void DirectoryTree::FitColumn()
+{
+    header()->resizeSection(0, sizeHintForColumn(0));
 }
 
 void DirectoryTree::ShowPath(const QString& root, const QString& path)
@@ -154,6 +184,7 @@ void DirectoryTree::MakeCurrent(QTreeWidgetItem* item)
         open->setIcon(0, openIcon_);
     }
     setCurrentItem(item);
+    FitColumn();
     // The folder above and the folders below it stay in sight.
     scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }

@@ -35,15 +35,21 @@ private:
     void Rebuild();
     void MakeCurrent(QTreeWidgetItem* item);
     void CurrentItemChanged(QTreeWidgetItem* current);
-    void TakeIconsFromStyle();
+    void FitColumn();
 
     QString root_;
     QString path_;
-    // The style's folder icons, asked for once: each question searches the
-    // icon theme, which made the window slow to appear.
     QIcon closedIcon_;
     QIcon openIcon_;
 };
+
+// The tree's own folder pictures: a closed folder, and an open one for the
+// folders on the way down to the current directory. Drawn for one and for
+// two device pixels per pixel. They are the program's own rather than the
+// style's: asking the icon theme for a folder took longer than building the
+// rest of the window.
+QIcon ClosedFolderIcon();
+QIcon OpenFolderIcon();
 
 // `name` inside `directory`, with one separator between them.
 QString JoinPath(const QString& directory, const QString& name);

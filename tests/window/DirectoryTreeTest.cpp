@@ -1,7 +1,6 @@
 #include "window/DirectoryTree.h"
 
 #include <QDir>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -18,8 +17,8 @@ private:
     // The names of the items that show the open folder, from the top down.
     static QStringList OpenItems(DirectoryTree& tree)
     {
-        const QImage open = Looks(tree.style()->standardIcon(QStyle::SP_DirOpenIcon));
-        const QImage closed = Looks(tree.style()->standardIcon(QStyle::SP_DirClosedIcon));
+        const QImage open = Looks(OpenFolderIcon());
+        const QImage closed = Looks(ClosedFolderIcon());
         QStringList names;
         for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
             const QImage shown = Looks((*it)->icon(0));
@@ -33,6 +32,25 @@ private:
     }
 
 private slots:
+    // Each folder picture is drawn at the tree's size for ordinary screens and
+    // at twice that for high-density ones, so neither is blown up from the other.
+    void folderIconsComeInBothDensities_data()
+    {
+        QTest::addColumn<QIcon>("icon");
+        QTest::newRow("closed") << ClosedFolderIcon();
+        QTest::newRow("open") << OpenFolderIcon();
+    }
+
+    void folderIconsComeInBothDensities()
+    {
+        QFETCH(QIcon, icon);
+        for (const int ratio : {1, 2}) {
+            const QPixmap shown = icon.pixmap(QSize(16, 16), ratio);
+            QCOMPARE(shown.size(), QSize(16, 16) * ratio);
+            QCOMPARE(shown.devicePixelRatio(), qreal(ratio));
+        }
+    }
+
     // The folders on the way down to the current one are open, every other
     // folder is closed, and moving elsewhere closes the old way.
     void opensTheFoldersOnTheWayToThePath()
