@@ -16,7 +16,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -91,15 +90,12 @@ void MainScr::CreateForm()
     setFixedSize(Twips(4335), Twips(3705));
     // The layout is fixed in pixels, so the font is too: 12 pixels, the size
     // the layout was drawn for, in a Japanese face where one is installed.
-    // Set as the window's font, which its widgets inherit, rather than by a
-    // style sheet rule for every widget, which made each of them resolve the
-    // font again while the window was built.
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(12);
-    setFont(font);
+    // A style sheet rule for every widget, because a font set on the window
+    // does not reach the lists, which take their font from the platform.
     // Group box captions sit on the frame's top line, so that the frames'
     // contents keep the room the layout gives them.
     setStyleSheet(QStringLiteral(
+        "* { font-family: \"IPAPGothic\"; font-size: 12px; }"
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0px 2px; }"
         "QRadioButton { spacing: 2px; }"));

@@ -277,6 +277,8 @@ private slots:
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
         QCOMPARE(widget->geometry(), geometry);
+        // The size the layout was drawn for, whatever the platform gives lists and buttons.
+        QCOMPARE(widget->font().pixelSize(), 12);
         if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             QCOMPARE(frame->title(), caption);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
