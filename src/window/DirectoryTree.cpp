@@ -95,7 +95,15 @@ void DirectoryTree::changeEvent(QEvent* event)
 
 void DirectoryTree::FitColumn()
 {
+    // Measured once, in the font the style gives the tree: polishing it here
+    // changes the font, and the refit that change asks for is this one.
+    if (fitting_) {
+        return;
+    }
+    fitting_ = true;
+    ensurePolished();
     header()->resizeSection(0, sizeHintForColumn(0));
+    fitting_ = false;
 }
 
 void DirectoryTree::ShowPath(const QString& root, const QString& path)

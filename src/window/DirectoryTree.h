@@ -41,6 +41,7 @@ private:
     QString path_;
     QIcon closedIcon_;
     QIcon openIcon_;
+    bool fitting_ = false;
 };
 
 // The tree's own folder pictures: a closed folder, and an open one for the
