@@ -145,13 +145,19 @@ void MainScr::CreateCharTable()
     // The device's character table, kept with the window as a list nobody sees.
     ChrTbl = new QListWidget(this);
     ChrTbl->setObjectName(QStringLiteral("ChrTbl"));
+    ChrTbl->hide();
+    // Entries are made first and handed over together: one insertion for the
+    // list to take in, not 256.
+    QStringList characters;
     for (int code = 0; code < 256; ++code) {
-        auto* entry = new QListWidgetItem(QString(QChar(CodeToChar(static_cast<std::uint8_t>(code)))), ChrTbl);
-        entry->setData(Qt::UserRole, code);
+        characters.append(QString(QChar(CodeToChar(static_cast<std::uint8_t>(code)))));
+    }
+    ChrTbl->addItems(characters);
+    for (int code = 0; code < 256; ++code) {
+        ChrTbl->item(code)->setData(Qt::UserRole, code);
     }
     ChrTbl->setFocusPolicy(Qt::NoFocus);
     ChrTbl->setEnabled(false);
-    ChrTbl->hide();
 }
 
 void MainScr::SetTabOrder()
