@@ -1,5 +1,6 @@
 // The four converters on in-memory lists: one the device can load (32 KB)
-// and a large one (about 10 MB). Reports bytes of source per second.
+// and a large one (about 10 MB), writing to a sink that only counts. Reports
+// bytes of source per second.
 
 #include "ListGenerator.h"
 
@@ -31,6 +32,40 @@ std::string Run(quv::Converter converter, const std::string& source)
     return std::move(output).str();
 }
 
+// Counts what it is given and keeps none of it, so that a benchmark weighs
+// the converter rather than a string growing to hold its output.
+class CountingSink final : public std::streambuf {
+public:
+    std::int64_t Count() const { return count_; }
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override
+    {
+        count_ += count;
+        return count;
+    }
+    int_type overflow(int_type ch) override
+    {
+        ++count_;
+        return traits_type::not_eof(ch);
+    }
+
+private:
+    std::int64_t count_ = 0;
+};
+
+// Converts `source` into a sink; returns the size of the output.
+std::int64_t Convert(quv::Converter converter, const std::string& source)
+{
+    std::istringstream input(source);
+    CountingSink sink;
+    std::ostream output(&sink);
+    QuietHost host;
+    quv::ConverterContext context{input, output, host, u"bench.bin", {}};
+    converter(context);
+    return sink.Count();
+}
+
 quv::Converter TxtToBin(Console console)
 {
     return console == Console::Playstation ? quv::PlaystationTxtToBin : quv::SaturnTxtToBin;
@@ -54,7 +89,7 @@ void TextToBinary(benchmark::State& state, Console console)
 {
     const std::string text = quv::bench::MakeTextList(console, static_cast<std::uint64_t>(state.range(0)), 7);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Run(TxtToBin(console), text));
+        benchmark::DoNotOptimize(Convert(TxtToBin(console), text));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
@@ -63,7 +98,7 @@ void BinaryToText(benchmark::State& state, Console console)
 {
     const std::string list = BinaryList(console, state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Run(BinToTxt(console), list));
+        benchmark::DoNotOptimize(Convert(BinToTxt(console), list));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(list.size()));
 }
