@@ -73,7 +73,6 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     // itself whenever that can change (FitColumn): the header's own fitting
     // measured every name several times over while the window was built.
     header()->setSectionResizeMode(QHeaderView::Fixed);
-    header()->setStretchLastSection(false);
     setIndentation(10);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
@@ -102,6 +101,11 @@ void DirectoryTree::FitColumn()
     }
     fitting_ = true;
     ensurePolished();
+    // Not stretched to the tree's width: a long name makes the tree scroll
+    // sideways. Said here, not when the tree is made, where the header would
+    // measure itself in the application's default face and load that face
+    // for nothing.
+    header()->setStretchLastSection(false);
     header()->resizeSection(0, sizeHintForColumn(0));
     fitting_ = false;
 }
