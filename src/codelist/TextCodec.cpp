@@ -95,19 +95,22 @@ const std::array<char16_t, 256>& Cp932SingleBytes()
     return SingleBytes;
 }
 
-void DecodeCp932(std::string_view bytes, std::u16string& out)
+bool DecodeSingleBytes(const std::array<char16_t, 256>& table, std::string_view bytes, char16_t* out)
 {
-    const auto& table = Cp932SingleBytes();
-    const std::size_t start = out.size();
-    out.resize(start + bytes.size());
-    char16_t* target = out.data() + start;
     unsigned slow = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char16_t ch = table[static_cast<unsigned char>(bytes[i])];
         slow |= ch == Slow ? 1u : 0u;
-        target[i] = ch;
+        out[i] = ch;
     }
-    if (slow == 0) {
+    return slow == 0;
+}
+
+void DecodeCp932(std::string_view bytes, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    if (DecodeSingleBytes(SingleBytes, bytes, out.data() + start)) {
         return;
     }
     // A byte never gives more than one UTF-16 unit in this code page.

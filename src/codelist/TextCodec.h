@@ -22,6 +22,11 @@ std::u16string DecodeCp932(std::string_view bytes);
 inline constexpr char16_t Cp932MultiByte = 0xFFFF;
 const std::array<char16_t, 256>& Cp932SingleBytes();
 
+// Decodes `bytes` one character per byte through `table` (Cp932SingleBytes or
+// a variant of it) into `out`; false when a byte is Cp932MultiByte, and then
+// `out` holds nothing of use.
+bool DecodeSingleBytes(const std::array<char16_t, 256>& table, std::string_view bytes, char16_t* out);
+
 // Encodes to code page 932 and appends to `out`; a character the code page
 // cannot hold is written as "?".
 void EncodeCp932(std::u16string_view text, std::string& out);

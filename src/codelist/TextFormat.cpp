@@ -476,19 +476,9 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
         line = TrimSpaces(std::u16string_view(line_.data(), bytes.size()));
         return true;
     }
-    if (!utf8_) {
-        const auto& upper = UpperSingleBytes();
-        char16_t* out = line_.data();
-        unsigned multiByte = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const char16_t ch = upper[static_cast<unsigned char>(bytes[i])];
-            multiByte |= ch == Cp932MultiByte ? 1u : 0u;
-            out[i] = ch;
-        }
-        if (multiByte == 0) {
-            line = TrimSpaces(std::u16string_view(out, bytes.size()));
-            return true;
-        }
+    if (!utf8_ && DecodeSingleBytes(UpperSingleBytes(), bytes, line_.data())) {
+        line = TrimSpaces(std::u16string_view(line_.data(), bytes.size()));
+        return true;
     }
     slowLine_.clear();
     Decode(bytes, slowLine_);
