@@ -5,6 +5,7 @@
 #include "ListGenerator.h"
 
 #include "codelist/ConversionHost.h"
+#include "codelist/CountingSink.h"
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
 
@@ -19,7 +20,7 @@ using quv::bench::Console;
 class QuietHost final : public quv::ConversionHost {
 public:
     bool PollStop() override { return false; }
-    void ShowMessage(std::u16string_view) override {}
+    void Report(const quv::Diagnostic&) override {}
 };
 
 std::string Run(quv::Converter converter, const std::string& source)
@@ -32,33 +33,11 @@ std::string Run(quv::Converter converter, const std::string& source)
     return std::move(output).str();
 }
 
-// Counts what it is given and keeps none of it, so that a benchmark weighs
-// the converter rather than a string growing to hold its output.
-class CountingSink final : public std::streambuf {
-public:
-    std::int64_t Count() const { return count_; }
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override
-    {
-        count_ += count;
-        return count;
-    }
-    int_type overflow(int_type ch) override
-    {
-        ++count_;
-        return traits_type::not_eof(ch);
-    }
-
-private:
-    std::int64_t count_ = 0;
-};
-
 // Converts `source` into a sink; returns the size of the output.
 std::int64_t Convert(quv::Converter converter, const std::string& source)
 {
     std::istringstream input(source);
-    CountingSink sink;
+    quv::CountingSink sink;
     std::ostream output(&sink);
     QuietHost host;
     quv::ConverterContext context{input, output, host, u"bench.bin", {}};

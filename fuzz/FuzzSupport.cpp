@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 
 #include "codelist/BinaryList.h"
+#include "codelist/TextLineReader.h"
 #include "codelist/ConversionError.h"
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
@@ -25,14 +25,14 @@ namespace {
 class MemoryHost : public ConversionHost {
 public:
     bool PollStop() override { return false; }
-    void ShowMessage(std::u16string_view text) override { Messages.emplace_back(text); }
+    void Report(const Diagnostic& diagnostic) override { Messages.push_back(diagnostic); }
 
-    std::vector<std::u16string> Messages;
+    std::vector<Diagnostic> Messages;
 };
 
 struct Conversion {
     std::string Output;
-    std::vector<std::u16string> Messages;
+    std::vector<Diagnostic> Messages;
     std::optional<ConversionError> Error;
 };
 
@@ -62,11 +62,16 @@ std::string Readable(std::string_view cp932)
     return ToUtf8(DecodeCp932(cp932));
 }
 
-std::string Readable(const std::vector<std::u16string>& messages)
+std::string Readable(const Diagnostic& diagnostic)
+{
+    return std::string(KindName(diagnostic.Kind)) + ": " + ToUtf8(MessageBoxText(diagnostic));
+}
+
+std::string Readable(const std::vector<Diagnostic>& messages)
 {
     std::string text;
     for (const auto& message : messages) {
-        text += ToUtf8(message);
+        text += Readable(message);
         text += '\n';
     }
     return text;
@@ -74,12 +79,12 @@ std::string Readable(const std::vector<std::u16string>& messages)
 
 std::string Readable(const std::optional<ConversionError>& error)
 {
-    return error ? ToUtf8(error->Message()) : "(none)";
+    return error ? Readable(error->Diagnostic()) : "(none)";
 }
 
 [[noreturn]] void Fail(const Console& console, std::string_view what, std::initializer_list<Evidence> evidence)
 {
-    std::fprintf(stderr, "\n==== %.*s: %.*s\n", static_cast<int>(console.Name.size()), console.Name.data(),
+    std::fprintf(stderr, "\n==== %.*s: %.*s\n", static_cast<int>(console.Id.size()), console.Id.data(),
                  static_cast<int>(what.size()), what.data());
     for (const Evidence& item : evidence) {
         std::fprintf(stderr, "---- %.*s\n%s\n", static_cast<int>(item.Label.size()), item.Label.data(),
@@ -93,12 +98,12 @@ std::string Readable(const std::optional<ConversionError>& error)
 
 // Every conversion gets the same file name and time, so the header lines of
 // two texts written from equal lists are equal.
-Conversion Convert(const Console& console, Converter converter, std::string_view source)
+Conversion Convert(const Console& console, Converter converter, std::string_view source, bool keepGoing = false)
 {
     std::istringstream input{std::string(source)};
     std::ostringstream output;
     MemoryHost host;
-    ConverterContext context{input, output, host, u"CODES.BIN", SourceTime{}};
+    ConverterContext context{input, output, host, u"CODES.BIN", SourceTime{}, keepGoing};
     Conversion result;
     try {
         converter(context);
@@ -112,8 +117,8 @@ Conversion Convert(const Console& console, Converter converter, std::string_view
              {{"source (hex)", Hex(source)}});
     }
     // In memory nothing can fail to open, read or write.
-    if (result.Error && result.Error->Kind() != ErrorKind::RefusedLine &&
-        result.Error->Kind() != ErrorKind::EmptySource) {
+    if (result.Error && (result.Error->Kind() == DiagnosticKind::SourceUnreadable ||
+                         result.Error->Kind() == DiagnosticKind::OutputUnwritable)) {
         Fail(console, "a conversion in memory failed as if a file had failed",
              {{"error", Readable(result.Error)}, {"source (hex)", Hex(source)}});
     }
@@ -124,14 +129,12 @@ Conversion Convert(const Console& console, Converter converter, std::string_view
 
 // ---- what the checks look at --------------------------------------------------
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
 // The lines of a text list as the converters count them: a line ends at LF,
 // a last line without one still counts, a leading byte-order mark does not.
 std::vector<std::string_view> Lines(std::string_view text)
 {
-    if (text.starts_with(ByteOrderMark)) {
-        text.remove_prefix(ByteOrderMark.size());
+    if (text.starts_with(Utf8ByteOrderMark)) {
+        text.remove_prefix(Utf8ByteOrderMark.size());
     }
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -157,7 +160,7 @@ constexpr char UncodedByte = '\xA1';
 // refusal, on a line that does hold the filler.
 bool IsFillerRefusal(std::string_view text, const ConversionError& error)
 {
-    if (error.Kind() != ErrorKind::RefusedLine || error.Reason() != Messages::FillerInName) {
+    if (error.Kind() != DiagnosticKind::FillerInName) {
         return false;
     }
     const auto lines = Lines(text);
@@ -179,9 +182,8 @@ std::string FillersUncoded(std::string_view text)
 void CheckRefusal(const Console& console, std::string_view text, const ConversionError& error)
 {
     const auto lineCount = static_cast<std::int64_t>(Lines(text).size());
-    const bool named = error.Kind() == ErrorKind::RefusedLine && error.Line() >= 1 && error.Line() <= lineCount &&
-                       !error.Reason().empty();
-    const bool empty = error.Kind() == ErrorKind::EmptySource && lineCount == 0;
+    const bool named = error.Line() >= 1 && error.Line() <= lineCount;
+    const bool empty = error.Kind() == DiagnosticKind::SourceEmpty && lineCount == 0;
     if (!named && !empty) {
         Fail(console, "a refusal names no line of the text",
              {{"error", Readable(error)},
@@ -197,31 +199,28 @@ void CheckRefusal(const Console& console, std::string_view text, const Conversio
 // group follows is refused at the next name line, which it takes for a code.
 bool MayRefuseReadText(std::string_view text, const ConversionError& error)
 {
-    if (error.Kind() != ErrorKind::RefusedLine) {
-        return false;
-    }
-    const auto reason = error.Reason();
-    if (reason == Messages::CodeMalformed) {
+    const DiagnosticKind reason = error.Kind();
+    if (reason == DiagnosticKind::BadCodeLine) {
         const auto lines = Lines(text);
         const auto line = static_cast<std::size_t>(error.Line());
         return line >= 1 && line <= lines.size() && lines[line - 1].starts_with('"');
     }
-    return reason == Messages::FillerInName || reason == Messages::NameTooLong ||
-           reason == Messages::GroupWithoutCode || reason == Messages::MasterNotFirst;
+    return reason == DiagnosticKind::FillerInName || reason == DiagnosticKind::NameTooLong ||
+           reason == DiagnosticKind::GroupWithoutCode || reason == DiagnosticKind::MasterNotFirst;
 }
 
-std::vector<std::u16string> ExpectedWarnings(std::size_t listSize)
+std::vector<Diagnostic> ExpectedWarnings(std::size_t listSize)
 {
     const auto size = static_cast<std::int64_t>(listSize);
     if (size > MaxLoadableSize) {
-        return {Messages::SizeWarning(size)};
+        return {Diagnostic{.Kind = DiagnosticKind::SizeOverLimit, .Value = size}};
     }
     return {};
 }
 
 void CheckFrame(const Console& console, std::string_view source, std::string_view list)
 {
-    const std::string header(console.Header.begin(), console.Header.end());
+    const std::string header(console.NewGameHeader.begin(), console.NewGameHeader.end());
     const std::string terminator(ListTerminatorSize, static_cast<char>(ListTerminatorByte));
     if (!list.starts_with(header) || !list.ends_with(terminator) || list.size() < header.size() + terminator.size()) {
         Fail(console, "a written list lacks its header game or its terminator",
@@ -229,25 +228,13 @@ void CheckFrame(const Console& console, std::string_view source, std::string_vie
     }
 }
 
-// The offset a cut-short warning names; none for any other message.
-std::optional<std::int64_t> CutShortOffset(std::u16string_view message)
+// The offset a cut-short warning names; none for any other diagnostic.
+std::optional<std::int64_t> CutShortOffset(const Diagnostic& message)
 {
-    const std::u16string atZero = Messages::ListCutShort(0);
-    const std::u16string_view prefix = std::u16string_view(atZero).substr(0, atZero.size() - 2);  // less "0)"
-    if (!message.starts_with(prefix)) {
+    if (message.Kind != DiagnosticKind::ListCutShort) {
         return std::nullopt;
     }
-    std::int64_t offset = 0;
-    for (std::size_t i = prefix.size(); i < message.size() && i < prefix.size() + 12; ++i) {
-        if (message[i] < u'0' || message[i] > u'9') {
-            break;
-        }
-        offset = offset * 10 + (message[i] - u'0');
-    }
-    if (message != Messages::ListCutShort(offset)) {
-        return std::nullopt;
-    }
-    return offset;
+    return message.Offset;
 }
 
 // The text a list reads back as, checked to be whole.
@@ -307,12 +294,12 @@ const std::string& LongTitleGame(const Console& console, std::size_t length)
         }
     }
     const Conversion written = Convert(console, console.TxtToBin, LongTitleText(length));
-    const std::size_t frame = console.Header.size() + ListTerminatorSize;
+    const std::size_t frame = console.NewGameHeader.size() + ListTerminatorSize;
     if (written.Error || written.Output.size() != frame + length + 3) {
         Fail(console, "a game with a long title is not written as its title and three bytes",
              {{"error", Readable(written.Error)}, {"length", std::to_string(length)}});
     }
-    made.push_back({{&console, length}, written.Output.substr(console.Header.size(), length + 3)});
+    made.push_back({{&console, length}, written.Output.substr(console.NewGameHeader.size(), length + 3)});
     return made.back().second;
 }
 
@@ -327,10 +314,10 @@ std::size_t AfterHeaderLines(const Console& console, std::string_view text)
     return second + 2;
 }
 
-std::size_t CountSizeWarnings(const std::vector<std::u16string>& messages, std::size_t listSize)
+std::size_t CountSizeWarnings(const std::vector<Diagnostic>& messages, std::size_t listSize)
 {
     const auto warnings = ExpectedWarnings(listSize);
-    return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(), [&](const std::u16string& message) {
+    return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(), [&](const Diagnostic& message) {
         return !warnings.empty() && message == warnings.front();
     }));
 }
@@ -340,12 +327,12 @@ std::size_t CountSizeWarnings(const std::vector<std::u16string>& messages, std::
 // size warning (even lengths) or the binary writer's boundary (odd lengths).
 void CheckTextListFarIn(const Console& console, std::string_view text, const Conversion& plain)
 {
-    if (!TryFarIn(text) || text.empty() || text.starts_with(ByteOrderMark)) {
+    if (!TryFarIn(text) || text.empty() || text.starts_with(Utf8ByteOrderMark)) {
         return;  // a mark is only a mark at the very start, and an empty text has no line
     }
     const std::size_t gameStart =
         text.size() % 2 == 0 ? static_cast<std::size_t>(MaxLoadableSize) - 64 : Chunk - 64;
-    const std::size_t gameLength = (gameStart - console.Header.size()) / 4 * 4;
+    const std::size_t gameLength = (gameStart - console.NewGameHeader.size()) / 4 * 4;
     const std::string game = LongTitleText(gameLength - 3);
     const std::size_t split = text.size() / 2;
     const std::size_t minimum = 3 + game.size();  // with an empty comment: "#" CR LF
@@ -354,7 +341,7 @@ void CheckTextListFarIn(const Console& console, std::string_view text, const Con
 
     const Conversion far = Convert(console, console.TxtToBin, padding + std::string(text));
     if (plain.Error) {
-        if (!far.Error || far.Error->Reason() != plain.Error->Reason() ||
+        if (!far.Error || far.Error->Kind() != plain.Error->Kind() ||
             far.Error->Line() != plain.Error->Line() + static_cast<std::int64_t>(LongTitleLines)) {
             Fail(console, "a text refused at its start is not refused the same way far into a list",
                  {{"text", Readable(text)}, {"at the start", Readable(plain.Error)}, {"far in", Readable(far.Error)}});
@@ -362,7 +349,7 @@ void CheckTextListFarIn(const Console& console, std::string_view text, const Con
         return;
     }
     const std::string& gameBytes = LongTitleGame(console, gameLength - 3);
-    const std::size_t header = console.Header.size();
+    const std::size_t header = console.NewGameHeader.size();
     const std::string expected = plain.Output.substr(0, header) + gameBytes + plain.Output.substr(header);
     const std::size_t plainNotes = plain.Messages.size() - CountSizeWarnings(plain.Messages, plain.Output.size());
     const std::size_t farNotes = far.Messages.size() - CountSizeWarnings(far.Messages, far.Output.size());
@@ -387,7 +374,7 @@ void CheckTextListFarIn(const Console& console, std::string_view text, const Con
 // writer's boundary.
 void CheckBinaryListFarIn(const Console& console, std::string_view list, const Conversion& plain)
 {
-    const std::size_t header = console.Header.size();
+    const std::size_t header = console.NewGameHeader.size();
     if (!TryFarIn(list) || list.size() <= header) {
         return;
     }
@@ -398,16 +385,16 @@ void CheckBinaryListFarIn(const Console& console, std::string_view list, const C
     const Conversion far = Convert(console, console.BinToTxt, farList);
 
     // What the long game reads as, from a list of it alone.
-    const std::string frame(console.Header.begin(), console.Header.end());
+    const std::string frame(console.NewGameHeader.begin(), console.NewGameHeader.end());
     const Conversion alone = Convert(console, console.BinToTxt, frame + game);
     const std::string gameText = alone.Output.substr(AfterHeaderLines(console, alone.Output));
     const std::size_t headerLines = AfterHeaderLines(console, plain.Output);
     const std::string expected = plain.Output.substr(0, headerLines) + gameText + plain.Output.substr(headerLines);
 
-    std::vector<std::u16string> expectedMessages;
+    std::vector<Diagnostic> expectedMessages;
     for (const auto& message : plain.Messages) {
-        expectedMessages.push_back(
-            Messages::ListCutShort(*CutShortOffset(message) + static_cast<std::int64_t>(game.size())));
+        expectedMessages.push_back(Diagnostic{.Kind = DiagnosticKind::ListCutShort,
+                                              .Offset = *CutShortOffset(message) + static_cast<std::int64_t>(game.size())});
     }
     if (far.Error || far.Output != expected || far.Messages != expectedMessages) {
         Fail(console, "a list reads differently far into a file",
@@ -420,24 +407,53 @@ void CheckBinaryListFarIn(const Console& console, std::string_view list, const C
     }
 }
 
+// A check of the text: it reads on past refused lines, but up to the first
+// of them it reports what the conversion reports, and that first refusal is
+// the one the conversion ends with. A text that converts without a word is
+// checked without a word.
+void CheckTextCheck(const Console& console, std::string_view text, const Conversion& converted)
+{
+    const Conversion checked = Convert(console, console.TxtToBin, text, true);
+    const auto firstError = std::find_if(checked.Messages.begin(), checked.Messages.end(),
+                                         [](const Diagnostic& d) { return d.IsError(); });
+    const std::vector<Diagnostic> beforeError(checked.Messages.begin(), firstError);
+    bool same = beforeError == converted.Messages;
+    if (converted.Error) {
+        // An empty text is refused as a whole, by checks too.
+        same = same && (converted.Error->Kind() == DiagnosticKind::SourceEmpty
+                            ? checked.Error && checked.Error->Kind() == DiagnosticKind::SourceEmpty
+                            : !checked.Error && firstError != checked.Messages.end() &&
+                                  *firstError == converted.Error->Diagnostic());
+    } else {
+        same = same && !checked.Error && firstError == checked.Messages.end() && checked.Output == converted.Output;
+    }
+    if (!same) {
+        Fail(console, "a check of a text reports otherwise than its conversion",
+             {{"text", Readable(text)},
+              {"conversion's error", Readable(converted.Error)},
+              {"conversion's messages", Readable(converted.Messages)},
+              {"check's error", Readable(checked.Error)},
+              {"check's messages", Readable(checked.Messages)}});
+    }
+}
+
 }  // namespace
 
 const Console& Playstation()
 {
-    static const Console console{"Playstation", PlaystationTxtToBin, PlaystationBinToTxt, playstation::NewGameHeader};
-    return console;
+    return TraitsOf(Machine::Playstation);
 }
 
 const Console& Saturn()
 {
-    static const Console console{"Saturn", SaturnTxtToBin, SaturnBinToTxt, saturn::NewGameHeader};
-    return console;
+    return TraitsOf(Machine::Saturn);
 }
 
 void CheckTextList(const Console& console, std::string_view text)
 {
     const Conversion written = Convert(console, console.TxtToBin, text);
     CheckTextListFarIn(console, text, written);
+    CheckTextCheck(console, text, written);
     if (written.Error) {
         CheckRefusal(console, text, *written.Error);
         return;
@@ -482,6 +498,15 @@ void CheckBinaryList(const Console& console, std::string_view list)
         }
     }
     CheckBinaryListFarIn(console, list, text1);
+    // A check reads a binary list exactly as its conversion does.
+    const Conversion checked = Convert(console, console.BinToTxt, list, true);
+    if (checked.Error || checked.Messages != text1.Messages || checked.Output != text1.Output) {
+        Fail(console, "a check reads a binary list otherwise than its conversion",
+             {{"list (hex)", Hex(list)},
+              {"messages converting", Readable(text1.Messages)},
+              {"messages checking", Readable(checked.Messages)},
+              {"error checking", Readable(checked.Error)}});
+    }
 
     const Conversion bin1 = Convert(console, console.TxtToBin, text1.Output);
     if (bin1.Error) {

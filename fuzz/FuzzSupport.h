@@ -4,7 +4,7 @@
 // A check that fails prints what it saw and aborts, which libFuzzer reports
 // as a crash and keeps the input for.
 
-#include "codelist/ConversionHost.h"
+#include "app/Consoles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,7 @@
 
 namespace quv::fuzz {
 
-struct Console {
-    std::string_view Name;
-    Converter TxtToBin;
-    Converter BinToTxt;
-    // The binary list every text-to-binary conversion starts with.
-    std::span<const std::uint8_t> Header;
-};
+using Console = ConsoleTraits;
 
 const Console& Playstation();
 const Console& Saturn();

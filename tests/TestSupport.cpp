@@ -25,9 +25,15 @@ bool RecordingHost::PollStop()
     return stopAtPoll_ > 0 && Polls >= stopAtPoll_;
 }
 
-void RecordingHost::ShowMessage(std::u16string_view text)
+void RecordingHost::Report(const Diagnostic& diagnostic)
 {
-    Messages.emplace_back(text);
+    Diagnostics.push_back(diagnostic);
+    Messages.push_back(MessageBoxText(diagnostic));
+}
+
+std::string Text(const ConversionError& error)
+{
+    return U8(MessageBoxText(error.Diagnostic()));
 }
 
 SourceTime ExampleTime()
@@ -36,19 +42,20 @@ SourceTime ExampleTime()
 }
 
 ConverterRun RunConverter(Converter converter, const std::string& source, int stopAtPoll,
-                          std::u16string sourceFileName)
+                          std::u16string sourceFileName, bool keepGoing)
 {
     std::istringstream input(source);
     std::ostringstream output;
     RecordingHost host(stopAtPoll);
-    ConverterContext context{input, output, host, std::move(sourceFileName), ExampleTime()};
+    ConverterContext context{input, output, host, std::move(sourceFileName), ExampleTime(), keepGoing};
     ConverterRun run;
     try {
-        converter(context);
+        run.Result = converter(context);
     } catch (const ConversionError& error) {
         run.Error = error;
     }
     run.Output = output.str();
+    run.Diagnostics = host.Diagnostics;
     run.Messages = host.Messages;
     run.Polls = host.Polls;
     return run;
@@ -125,6 +132,20 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem:
         arguments.push_back(argument.data());
     }
     arguments.push_back(nullptr);
+    // The system's reasons for failed reads and writes come in the locale's
+    // language: the program runs in the C locale, so that tests can name them.
+    std::vector<std::string> variables{"LC_ALL=C"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        if (!entry.starts_with("LC_ALL=") && !entry.starts_with("LANGUAGE=")) {
+            variables.emplace_back(entry);
+        }
+    }
+    std::vector<char*> environment;
+    for (auto& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
     const std::string out = (outputs_ / "stdout").string();
     const std::string err = (outputs_ / "stderr").string();
     const std::string dir = directory.string();
@@ -154,7 +175,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem:
             ::_exit(126);
         }
     }
-    ::execv(arguments[0], arguments.data());
+    ::execve(arguments[0], arguments.data(), environment.data());
     ::_exit(127);
 }
 
@@ -199,6 +220,17 @@ std::string Bytes(std::initializer_list<int> values)
         bytes.push_back(static_cast<char>(value));
     }
     return bytes;
+}
+
+std::string GamesHex(const std::string& list, const std::string& head)
+{
+    const std::string terminator(14, '\xFF');
+    EXPECT_TRUE(list.starts_with(head)) << Hex(list);
+    EXPECT_TRUE(list.ends_with(terminator)) << Hex(list);
+    if (list.size() < head.size() + terminator.size()) {
+        return "(too short)";
+    }
+    return Hex(list.substr(head.size(), list.size() - head.size() - terminator.size()));
 }
 
 std::string Hex(const std::string& bytes)

@@ -20,9 +20,10 @@ class RecordingHost : public ConversionHost {
 public:
     explicit RecordingHost(int stopAtPoll = 0) : stopAtPoll_(stopAtPoll) {}
     bool PollStop() override;
-    void ShowMessage(std::u16string_view text) override;
+    void Report(const Diagnostic& diagnostic) override;
 
-    std::vector<std::u16string> Messages;
+    std::vector<Diagnostic> Diagnostics;
+    std::vector<std::u16string> Messages;  // their texts as a message box shows them
     int Polls = 0;
 
 private:
@@ -31,14 +32,19 @@ private:
 
 struct ConverterRun {
     std::string Output;                      // the bytes the converter wrote
-    std::vector<std::u16string> Messages;    // what it showed, in order
+    std::vector<Diagnostic> Diagnostics;     // what it reported, in order
+    std::vector<std::u16string> Messages;    // their texts as a message box shows them
     std::optional<ConversionError> Error;    // what it raised, if anything
+    std::optional<ConversionResult> Result;  // how it ended, when it raised nothing
     int Polls = 0;
 };
 
 // Runs `converter` on `source` in memory. The header time is 1997/10/16 (Thu) 12:34:18.
 ConverterRun RunConverter(Converter converter, const std::string& source, int stopAtPoll = 0,
-                          std::u16string sourceFileName = u"CODES.BIN");
+                          std::u16string sourceFileName = u"CODES.BIN", bool keepGoing = false);
+
+// The text a message box shows for the error.
+std::string Text(const ConversionError& error);
 
 SourceTime ExampleTime();
 
@@ -105,6 +111,10 @@ struct CaseName {
         return row.param.Name;
     }
 };
+
+// The bytes of a console's list between its header game and its terminator,
+// as hex (checked to be there).
+std::string GamesHex(const std::string& list, const std::string& header);
 
 // The PlayStation worked example as a text list: TEST, one master code, group HP with two codes.
 std::string PlaystationExampleText();

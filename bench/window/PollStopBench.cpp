@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 class QuietHost final : public quv::ConversionHost {
 public:
     bool PollStop() override { return false; }
-    void ShowMessage(std::u16string_view) override {}
+    void Report(const quv::Diagnostic&) override {}
 };
 
 // The window's own PollStop; its messages are dropped, because the size
@@ -42,7 +42,7 @@ class WindowHost final : public quv::ConversionHost {
 public:
     explicit WindowHost(quv::MainScr& window) : window_(window) {}
     bool PollStop() override { return window_.PollStop(); }
-    void ShowMessage(std::u16string_view) override {}
+    void Report(const quv::Diagnostic&) override {}
 
 private:
     quv::MainScr& window_;
@@ -55,7 +55,7 @@ public:
         ++Calls;
         return false;
     }
-    void ShowMessage(std::u16string_view) override {}
+    void Report(const quv::Diagnostic&) override {}
     long long Calls = 0;
 };
 

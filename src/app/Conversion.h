@@ -2,14 +2,12 @@
 // Conversion control without the window: what a conversion is asked to do,
 // how its paths are formed, which converter runs, and the frame around it.
 
+#include "app/Consoles.h"
 #include "codelist/ConversionHost.h"
 
 #include <string>
 
 namespace quv {
-
-enum class Machine { Playstation, Saturn };
-enum class Direction { TxtToBin, BinToTxt };
 
 struct ConversionRequest {
     quv::Machine Machine = Machine::Playstation;
@@ -42,13 +40,20 @@ Converter ConverterFor(Machine machine, Direction direction);
 enum class ConversionOutcome {
     Completed,  // the converter read its source to the end (warnings allowed)
     Stopped,    // the user stopped it; the output holds what was converted
-    Failed,     // refused or an I/O error: no output written, message shown
+    Failed,     // refused or an I/O error: no output written, the error reported
 };
 
 // The converter frame: reads the source's time, opens the source, writes the
 // output to a temporary file beside the target and moves it over the target
-// only when the converter ends normally or by a stop. Every failure is shown
-// through the host and leaves the target as it was.
+// only when the converter ends normally or by a stop. Every diagnostic,
+// the error that ends a failed conversion included, goes to the host, naming
+// the file it concerns; a failure leaves the target as it was.
 ConversionOutcome RunConversion(const ConversionRequest& request, ConversionHost& host);
+
+// Reads the source as its conversion would, writing nothing, and reports
+// every problem to the host (a refused line does not end reading), then what
+// the conversion would give: the games read and, for a text list, the size of
+// its binary list. Failed when an error was reported; the output path is not used.
+ConversionOutcome CheckList(const ConversionRequest& request, ConversionHost& host);
 
 }  // namespace quv

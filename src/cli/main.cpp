@@ -1,30 +1,36 @@
 // quvconv-cli: converts code lists from the command line with the same
-// converters as the window. One message per line on stderr, prefixed by the
-// file it concerns; silence means every file converted.
+// converters as the window, or checks them. One diagnostic per line on
+// stderr (on stdout when checking), prefixed by the file it concerns;
+// silence means every file converted.
 
 #include "app/Conversion.h"
+#include "cli/DiagnosticOutput.h"
 #include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
-#include "playstation/PlaystationList.h"
-#include "saturn/SaturnList.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <algorithm>
+#include <clocale>
+#include <cstdint>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using quv::Diagnostic;
+using quv::DiagnosticKind;
 using quv::Direction;
 using quv::Machine;
+using quv::cli::OutputForm;
 
 constexpr int ExitConverted = 0;
 constexpr int ExitFailed = 1;
@@ -48,40 +54,55 @@ void InstallInterruptHandler()
     sigaction(SIGINT, &action, nullptr);
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return text;
-}
-
-// Messages hold CR LF between their lines; a terminal wants LF.
-void PrintMessage(const std::string& file, std::u16string_view text)
-{
-    std::string line = quv::ToUtf8(text);
-    std::string printed;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
-            continue;
-        }
-        printed += line[i];
-    }
-    std::cerr << file << ": " << printed << '\n' << std::flush;
-}
-
 class CommandLineHost final : public quv::ConversionHost {
 public:
-    explicit CommandLineHost(std::string file) : file_(std::move(file)) {}
+    CommandLineHost(std::ostream& out, OutputForm form, std::string file, bool converting)
+        : out_(out), form_(form), file_(std::move(file)), converting_(converting)
+    {
+    }
     bool PollStop() override { return interrupted != 0; }
-    void ShowMessage(std::u16string_view text) override { PrintMessage(file_, text); }
+    ~CommandLineHost() override { Flush(); }
+
+    void Report(const Diagnostic& diagnostic) override
+    {
+        if (!converting_) {
+            held_.push_back(diagnostic);
+            return;
+        }
+        quv::cli::PrintDiagnostic(out_, form_, file_, diagnostic);
+        // A refused line ends a conversion: say so, as the window does.
+        if (converting_ && form_ == OutputForm::Text && diagnostic.IsError() && diagnostic.Line > 0) {
+            out_ << file_ << ": " << quv::ToUtf8(quv::Messages::ConversionAborted) << '\n' << std::flush;
+        }
+    }
+
+    // A check's findings in the order of the lines they name: a group is found
+    // empty only when it closes, after the lines inside it.
+    void Flush()
+    {
+        const auto key = [](const Diagnostic& d) { return d.Line > 0 ? d.Line : INT64_MAX; };
+        std::stable_sort(held_.begin(), held_.end(),
+                         [&](const Diagnostic& a, const Diagnostic& b) { return key(a) < key(b); });
+        for (const Diagnostic& diagnostic : held_) {
+            quv::cli::PrintDiagnostic(out_, form_, file_, diagnostic);
+        }
+        held_.clear();
+    }
 
 private:
+    std::ostream& out_;
+    OutputForm form_;
     std::string file_;
+    bool converting_;
+    std::vector<Diagnostic> held_;
 };
 
 std::optional<Direction> DirectionOf(const std::string& file)
 {
-    const std::string extension = Lower(fs::path(file).extension().string());
+    std::string extension = fs::path(file).extension().string();
+    for (char& ch : extension) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
     if (extension == ".txt") {
         return Direction::TxtToBin;
     }
@@ -91,102 +112,82 @@ std::optional<Direction> DirectionOf(const std::string& file)
     return std::nullopt;
 }
 
-template <std::size_t N>
-bool StartsWith(const std::string& bytes, const std::array<std::uint8_t, N>& prefix)
+// The first bytes of a file, for telling its console; none when it cannot be read.
+std::optional<std::string> ReadHead(const fs::path& path)
 {
-    return bytes.size() >= N && std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-}
-
-// The console a list was written for: a binary list tells by its header game,
-// a text list by the header line a converter writes.
-std::optional<Machine> DetectMachine(std::istream& source, Direction direction)
-{
-    if (direction == Direction::BinToTxt) {
-        std::string head(quv::saturn::NewGameHeader.size(), '\0');
-        source.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(source.gcount()));
-        if (StartsWith(head, quv::playstation::NewGameHeader)) {
-            return Machine::Playstation;
-        }
-        if (StartsWith(head, quv::saturn::NewGameHeader)) {
-            return Machine::Saturn;
-        }
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
         return std::nullopt;
     }
-    std::string line;
-    std::getline(source, line);
-    if (line.starts_with("\xEF\xBB\xBF")) {
-        line.erase(0, 3);
+    std::ifstream source(path, std::ios::binary);
+    if (!source) {
+        return std::nullopt;
     }
-    if (line.starts_with("#--- Playstation ")) {
-        return Machine::Playstation;
-    }
-    if (line.starts_with("#--- Saturn ")) {
-        return Machine::Saturn;
-    }
-    return std::nullopt;
+    std::string head(quv::DetectionBytes, '\0');
+    source.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(source.gcount()));
+    return head;
 }
 
-std::optional<Machine> ParseMachine(const std::string& name)
+// Converts or checks one file; false when it was refused, failed or has errors.
+bool ProcessFile(const std::string& file, std::optional<Machine> chosen, bool check, OutputForm form)
 {
-    const std::string lower = Lower(name);
-    if (lower == "playstation" || lower == "ps") {
-        return Machine::Playstation;
-    }
-    if (lower == "saturn" || lower == "ss") {
-        return Machine::Saturn;
-    }
-    return std::nullopt;
-}
-
-// Converts one file; false when it was refused or failed.
-bool ConvertFile(const std::string& file, std::optional<Machine> chosen)
-{
-    CommandLineHost host(file);
+    CommandLineHost host(check ? std::cout : std::cerr, form, file, !check);
+    const auto fail = [&](Diagnostic diagnostic) {
+        host.Report(diagnostic);
+        return false;
+    };
     const auto direction = DirectionOf(file);
     if (!direction) {
-        host.ShowMessage(quv::Messages::WrongExtension);
-        return false;
+        return fail(Diagnostic{.Kind = DiagnosticKind::WrongExtension});
     }
     const std::u16string sourcePath = quv::FromUtf8(file);
+    const fs::path path(sourcePath);
     std::optional<Machine> machine = chosen;
     if (!machine) {
-        std::ifstream source(fs::path(sourcePath), std::ios::binary);
-        if (!source || fs::is_directory(fs::path(sourcePath))) {
-            std::u16string text(quv::Messages::SourceUnreadable);
-            host.ShowMessage(text + std::u16string(quv::Messages::NewLine) + sourcePath);
-            return false;
+        const auto head = ReadHead(path);
+        if (!head) {
+            const int error = errno;
+            return fail(Diagnostic{.Kind = DiagnosticKind::SourceUnreadable,
+                                   .Path = sourcePath,
+                                   .Detail = quv::FromUtf8(std::generic_category().message(error))});
         }
-        machine = DetectMachine(source, *direction);
+        machine = quv::DetectMachine(*head, *direction);
         if (!machine) {
-            host.ShowMessage(quv::Messages::ConsoleUnknown);
-            return false;
+            return fail(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown});
         }
     }
     quv::ConversionRequest request;
     request.Machine = *machine;
     request.Direction = *direction;
-    const fs::path path(sourcePath);
     request.SourceDirectory = path.has_parent_path() ? path.parent_path().u16string() : u".";
     request.SourceFileName = path.filename().u16string();
     request.SourcePath = sourcePath;
     request.OutputPath = quv::MakeOutputPath(sourcePath, *direction);
-    return quv::RunConversion(request, host) != quv::ConversionOutcome::Failed;
+    const auto outcome = check ? quv::CheckList(request, host) : quv::RunConversion(request, host);
+    return outcome != quv::ConversionOutcome::Failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Converts QUV code lists between text (.txt) and binary (.bin) form.\n"
+    // The system's reasons for failed reads and writes in the user's language.
+    std::setlocale(LC_MESSAGES, "");
+
+    CLI::App app{"Converts QUV code lists between text (.txt) and binary (.bin) form, or checks them.\n"
                  "Each FILE converts by its extension: .txt to .bin, .bin to .txt, written beside it.",
                  "quvconv-cli"};
     std::string console;
     std::vector<std::string> files;
+    bool check = false;
+    bool json = false;
     app.add_option("--console", console,
                    "playstation (ps) or saturn (ss); by default read from each file's header")
         ->option_text("CONSOLE");
+    app.add_flag("--check", check,
+                 "read each list as its conversion would and report every problem; write nothing");
+    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
     app.add_option("FILE", files, "code lists to convert")->required();
     app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION);
     try {
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
 
     std::optional<Machine> machine;
     if (!console.empty()) {
-        machine = ParseMachine(console);
+        machine = quv::ParseMachineName(console);
         if (!machine) {
             std::cerr << "quvconv-cli: --console: unknown console '" << console
                       << "' (playstation, saturn, ps or ss)\n";
@@ -211,12 +212,13 @@ int main(int argc, char** argv)
     }
 
     InstallInterruptHandler();
+    const OutputForm form = json ? OutputForm::Json : OutputForm::Text;
     bool failed = false;
     for (const std::string& file : files) {
         if (interrupted != 0) {
             break;
         }
-        failed = !ConvertFile(file, machine) || failed;
+        failed = !ProcessFile(file, machine, check, form) || failed;
     }
     if (interrupted != 0) {
         return ExitInterrupted;

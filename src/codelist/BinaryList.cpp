@@ -47,6 +47,14 @@ void BinaryWriter::Flush()
     }
 }
 
+void BinaryReader::String(std::uint8_t first, std::vector<std::uint8_t>& codes)
+{
+    codes.clear();
+    for (std::uint8_t byte = first; byte != 0; byte = Byte()) {
+        codes.push_back(byte);
+    }
+}
+
 void FinishBinaryList(BinaryWriter& writer, ConversionHost& host)
 {
     for (std::size_t i = 0; i < ListTerminatorSize; ++i) {
@@ -55,7 +63,7 @@ void FinishBinaryList(BinaryWriter& writer, ConversionHost& host)
     writer.Flush();
     const std::int64_t size = writer.Offset();
     if (size > MaxLoadableSize) {
-        host.ShowMessage(Messages::SizeWarning(size));
+        host.Report(Diagnostic{.Kind = DiagnosticKind::SizeOverLimit, .Value = size});
     }
 }
 

@@ -4,8 +4,7 @@
 
 #include "codelist/ConversionError.h"
 #include "codelist/ConversionHost.h"
-#include "codelist/Messages.h"
-#include "codelist/TextFormat.h"
+#include "codelist/TextListWriter.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quv {
 
@@ -112,6 +112,9 @@ public:
 
     std::int64_t Offset() const noexcept { return offset_; }
 
+    // A title or name: `first` and the bytes after it up to the 00 that ends it.
+    void String(std::uint8_t first, std::vector<std::uint8_t>& codes);
+
 private:
     bool Refill();
     // The next `count` bytes (at most 4), straight from the buffer where they can be.
@@ -133,13 +136,21 @@ private:
 // whole. A record cut short by the end of the file is dropped with a warning
 // that names its offset.
 template <class ReadGame>
-void ReadBinaryList(BinaryReader& reader, TextListWriter& writer, ConversionHost& host, std::int64_t headerSize,
-                    ReadGame&& readGame)
+ConversionResult ReadBinaryList(BinaryReader& reader, TextListWriter& writer, ConversionHost& host,
+                                std::int64_t headerSize, ReadGame&& readGame)
 {
+    ConversionResult result;
     std::int64_t recordStart = 0;
     try {
         reader.Skip(headerSize);
-        while (!host.PollStop() && !reader.AtEnd()) {
+        while (true) {
+            if (host.PollStop()) {
+                result.End = ConversionEnd::Stopped;
+                break;
+            }
+            if (reader.AtEnd()) {
+                break;
+            }
             recordStart = reader.Offset();
             const std::uint8_t first = reader.Byte();
             if (first == ListTerminatorByte) {
@@ -147,13 +158,15 @@ void ReadBinaryList(BinaryReader& reader, TextListWriter& writer, ConversionHost
             }
             readGame(first);
             writer.Commit();
+            ++result.Games;
         }
     } catch (const ListEnded&) {
         writer.Discard();
         writer.Flush();
-        host.ShowMessage(Messages::ListCutShort(recordStart));
+        host.Report(Diagnostic{.Kind = DiagnosticKind::ListCutShort, .Offset = recordStart});
     }
     writer.Flush();
+    return result;
 }
 
 }  // namespace quv

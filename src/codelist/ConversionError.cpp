@@ -1,58 +1,44 @@
 #include "codelist/ConversionError.h"
 
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 namespace quv {
 
-ConversionError::ConversionError(ErrorKind kind, std::int64_t line, std::u16string reason, std::u16string path)
-    : kind_(kind), line_(line), reason_(std::move(reason)), path_(std::move(path)), what_(ToUtf8(Message()))
+ConversionError::ConversionError(quv::Diagnostic diagnostic)
+    : diagnostic_(std::move(diagnostic)), what_(ToUtf8(MessageBoxText(diagnostic_)))
 {
 }
 
-ConversionError ConversionError::RefusedLine(std::int64_t line, std::u16string_view reason)
+ConversionError ConversionError::RefusedLine(std::int64_t line, DiagnosticKind kind)
 {
-    return {ErrorKind::RefusedLine, line, std::u16string(reason), {}};
+    quv::Diagnostic d;
+    d.Kind = kind;
+    d.Line = line;
+    return ConversionError(std::move(d));
 }
 
 ConversionError ConversionError::EmptySource()
 {
-    return {ErrorKind::EmptySource, 0, std::u16string(Messages::SourceEmpty), {}};
+    return ConversionError(quv::Diagnostic{.Kind = DiagnosticKind::SourceEmpty});
 }
 
-ConversionError ConversionError::SourceUnreadable(std::u16string path)
+ConversionError ConversionError::SourceUnreadable(std::u16string detail)
 {
-    return {ErrorKind::SourceUnreadable, 0, std::u16string(Messages::SourceUnreadable), std::move(path)};
+    return ConversionError(quv::Diagnostic{.Kind = DiagnosticKind::SourceUnreadable, .Detail = std::move(detail)});
 }
 
-ConversionError ConversionError::OutputUnwritable(std::u16string path)
+ConversionError ConversionError::OutputUnwritable(std::u16string detail)
 {
-    return {ErrorKind::OutputUnwritable, 0, std::u16string(Messages::OutputUnwritable), std::move(path)};
+    return ConversionError(quv::Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Detail = std::move(detail)});
 }
 
 ConversionError ConversionError::WithPath(std::u16string path) const
 {
-    return {kind_, line_, reason_, std::move(path)};
-}
-
-std::u16string ConversionError::Message() const
-{
-    switch (kind_) {
-    case ErrorKind::RefusedLine: {
-        std::u16string text = Messages::Decimal(line_);
-        text += u"行目: ";
-        text += reason_;
-        text += Messages::NewLine;
-        text += Messages::ConversionAborted;
-        return text;
+    quv::Diagnostic d = diagnostic_;
+    if (d.Path.empty()) {
+        d.Path = std::move(path);
     }
-    case ErrorKind::EmptySource:
-        return reason_;
-    case ErrorKind::SourceUnreadable:
-    case ErrorKind::OutputUnwritable:
-        return reason_ + std::u16string(Messages::NewLine) + path_;
-    }
-    return reason_;
+    return ConversionError(std::move(d));
 }
 
 }  // namespace quv

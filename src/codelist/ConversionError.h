@@ -1,46 +1,36 @@
 #pragma once
-// The one error a conversion raises. It carries the raw facts (what, which
-// line, which file); Message() composes the user's text from them.
+// The one error a conversion raises: a diagnostic of severity error. It
+// carries the raw facts; the user's text is composed from them elsewhere.
+
+#include "codelist/Diagnostic.h"
 
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <string_view>
 
 namespace quv {
 
-enum class ErrorKind {
-    RefusedLine,       // a line of a text list the converter does not accept
-    EmptySource,       // a text list without a single line
-    SourceUnreadable,  // the source cannot be opened, read, or its time read
-    OutputUnwritable,  // the output cannot be created, written or moved into place
-};
-
 class ConversionError : public std::exception {
 public:
-    static ConversionError RefusedLine(std::int64_t line, std::u16string_view reason);
+    explicit ConversionError(quv::Diagnostic diagnostic);
+
+    static ConversionError RefusedLine(std::int64_t line, DiagnosticKind kind);
     static ConversionError EmptySource();
-    static ConversionError SourceUnreadable(std::u16string path = {});
-    static ConversionError OutputUnwritable(std::u16string path = {});
+    // `detail` is the operating system's reason, where there is one.
+    static ConversionError SourceUnreadable(std::u16string detail = {});
+    static ConversionError OutputUnwritable(std::u16string detail = {});
 
-    ErrorKind Kind() const noexcept { return kind_; }
-    std::int64_t Line() const noexcept { return line_; }
-    std::u16string_view Reason() const noexcept { return reason_; }
-    std::u16string_view Path() const noexcept { return path_; }
+    const quv::Diagnostic& Diagnostic() const noexcept { return diagnostic_; }
+    DiagnosticKind Kind() const noexcept { return diagnostic_.Kind; }
+    std::int64_t Line() const noexcept { return diagnostic_.Line; }
 
-    // The same error, naming `path` (for errors raised below the layer that knows it).
+    // The same error, naming `path` unless it names a file already.
     ConversionError WithPath(std::u16string path) const;
 
-    std::u16string Message() const;
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
-    ConversionError(ErrorKind kind, std::int64_t line, std::u16string reason, std::u16string path);
-
-    ErrorKind kind_;
-    std::int64_t line_ = 0;
-    std::u16string reason_;
-    std::u16string path_;
+    quv::Diagnostic diagnostic_;
     std::string what_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // What a converter sees of the program that runs it, and of its files.
 
+#include "codelist/Diagnostic.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -13,8 +16,9 @@ public:
     virtual ~ConversionHost() = default;
     // Lets the host service its user once; true when the user asked to stop.
     virtual bool PollStop() = 0;
-    // Shows a message and returns when the user has read it.
-    virtual void ShowMessage(std::u16string_view text) = 0;
+    // Hands the host a warning (or, when checking, anything found); returns
+    // when the user has seen it, and the conversion goes on.
+    virtual void Report(const Diagnostic& diagnostic) = 0;
 };
 
 // A source file's last modification, in local time.
@@ -35,8 +39,26 @@ struct ConverterContext {
     ConversionHost& Host;
     std::u16string SourceFileName;  // without its directory; used by text headers
     SourceTime SourceModified;
+    // Checking: a refused line is reported and reading goes on as if it had
+    // been accepted, so that one run finds every problem. The output is then
+    // of no use to anyone.
+    bool KeepGoing = false;
 };
 
-using Converter = void (*)(ConverterContext& context);
+// How a converter ended: it read its source to the end (or to ".STOP"), or
+// the user stopped it; the output is complete either way. A refusal or an
+// I/O failure is raised as a ConversionError instead.
+enum class ConversionEnd { Completed, Stopped };
+
+struct ConversionResult {
+    ConversionEnd End = ConversionEnd::Completed;
+    std::int64_t Games = 0;  // games written to the output
+};
+
+using Converter = ConversionResult (*)(ConverterContext& context);
+
+// A refused line: raised as the conversion's error, or, when checking,
+// reported, after which the caller reads on as if the line were accepted.
+void RefuseLine(ConverterContext& context, DiagnosticKind kind, std::int64_t line);
 
 }  // namespace quv

@@ -1,13 +1,11 @@
 #pragma once
-// Every text the user reads. Composed here once; callers never build or parse them.
+// Every text the user reads. Diagnostic.cpp composes them; callers never build or parse them.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quv::Messages {
-
-inline constexpr std::u16string_view NewLine = u"\r\n";
 
 inline constexpr std::u16string_view Completion = u"変換が終了しました";
 
@@ -28,6 +26,7 @@ inline constexpr std::u16string_view ConversionAborted = u"変換を中止しま
 inline constexpr std::u16string_view SourceEmpty = u"変換元ファイルが空です。";
 inline constexpr std::u16string_view SourceUnreadable = u"変換元ファイルを開けません。";
 inline constexpr std::u16string_view OutputUnwritable = u"変換先ファイルを作成できません。";
+inline constexpr std::u16string_view OutputExists = u"変換先ファイルが既にあります。上書きするには --force を指定してください。";
 
 // Choosing the source.
 inline constexpr std::u16string_view NoSourceSelected = u"変換元ファイルを選択してください。";
@@ -35,19 +34,26 @@ inline constexpr std::u16string_view WrongExtension = u"変換元ファイルの
 inline constexpr std::u16string_view ConsoleUnknown =
     u"ゲーム機を判別できません。--console playstation または --console saturn を指定してください。";
 
-// Prefixes of the too-many-codes message.
+// The too-many-codes warning: prefix, limit, this, line number, LineSuffix (no closing parenthesis).
 inline constexpr std::u16string_view GroupPrefix = u"1つのコード名に";
 inline constexpr std::u16string_view MasterPrefix = u"1つのマスターコードに";
+inline constexpr std::u16string_view TooManyCodesMiddle = u"個以上のコードが設定されています。(";
+inline constexpr std::u16string_view LineSuffix = u"行目";
+
+// The size warning: SizeOver, the size, SizeOverUnit, then on a line of its own SizeOverReason.
+inline constexpr std::u16string_view SizeOver = u"ファイルサイズが32kByteを超えました。(";
+inline constexpr std::u16string_view SizeOverUnit = u"Byte)";
+inline constexpr std::u16string_view SizeOverReason = u"このファイルはQUVにロードすることは出来ません。";
+
+// A binary list that ends inside a record: CutShort, the record's offset, CutShortEnd.
+inline constexpr std::u16string_view CutShort = u"ファイルが途中で終わっています。(オフセット ";
+inline constexpr std::u16string_view CutShortEnd = u")";
+
+// What a check reports besides problems: the number, then the text.
+inline constexpr std::u16string_view ListSizeBefore = u"変換後のファイルサイズは";
+inline constexpr std::u16string_view ListSizeAfter = u"Byteです。";
+inline constexpr std::u16string_view GamesReadAfter = u"本のゲームを読み込みました。";
 
 std::u16string Decimal(std::int64_t value);
-
-// "1つのコード名に20個以上のコードが設定されています。(35行目" (no closing parenthesis).
-std::u16string TooManyCodes(std::u16string_view prefix, int limit, std::int64_t line);
-
-// Two lines: the size in bytes, then why the device cannot load the list.
-std::u16string SizeWarning(std::int64_t size);
-
-// A binary list that ends inside a record; `offset` is where the record starts.
-std::u16string ListCutShort(std::int64_t offset);
 
 }  // namespace quv::Messages

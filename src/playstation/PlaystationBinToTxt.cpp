@@ -1,7 +1,7 @@
 #include "playstation/PlaystationList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/TextFormat.h"
+#include "codelist/TextListWriter.h"
 
 #include <vector>
 
@@ -14,14 +14,6 @@ using namespace playstation;
 int Count(std::uint8_t byte)
 {
     return static_cast<int>(byte) - CountBias;
-}
-
-void ReadString(BinaryReader& reader, std::uint8_t first, std::vector<std::uint8_t>& codes)
-{
-    codes.clear();
-    for (std::uint8_t byte = first; byte != 0; byte = reader.Byte()) {
-        codes.push_back(byte);
-    }
 }
 
 void ReadEntries(BinaryReader& reader, TextListWriter& writer, int count, bool hidden)
@@ -38,17 +30,17 @@ void ReadEntries(BinaryReader& reader, TextListWriter& writer, int count, bool h
 
 }  // namespace
 
-void PlaystationBinToTxt(ConverterContext& context)
+ConversionResult PlaystationBinToTxt(ConverterContext& context)
 {
     BinaryReader reader(context.Source);
     TextListWriter writer(context.Output);
-    writer.HeaderLines(u"Playstation", context.SourceFileName, context.SourceModified);
+    writer.HeaderLines(HeaderWord, context.SourceFileName, context.SourceModified);
     std::vector<std::uint8_t> codes;
 
-    ReadBinaryList(reader, writer, context.Host, NewGameHeader.size(), [&](std::uint8_t first) {
+    return ReadBinaryList(reader, writer, context.Host, NewGameHeader.size(), [&](std::uint8_t first) {
         // A hidden record is read whole, so that the records after it stay in step.
         const bool hidden = first == 0;
-        ReadString(reader, hidden ? reader.Byte() : first, codes);
+        reader.String(hidden ? reader.Byte() : first, codes);
         if (!hidden) {
             writer.SeparatorLine();
             writer.NameLine(codes);
@@ -67,7 +59,7 @@ void PlaystationBinToTxt(ConverterContext& context)
             }
         }
         for (int g = 0; g < groups; ++g) {
-            ReadString(reader, reader.Byte(), codes);
+            reader.String(reader.Byte(), codes);
             const int count = Count(reader.Byte());
             const bool off = reader.Byte() == GroupOff;
             if (!hidden) {

@@ -29,8 +29,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace quv::playstation {
+
+// The console's word in the header line of a text list.
+inline constexpr std::u16string_view HeaderWord = u"Playstation";
 
 inline constexpr std::array<std::uint8_t, 19> NewGameHeader = {
     0x2D, 0x2D, 0x2D, 0x20, 0x4E, 0x65, 0x77, 0x20, 0x47, 0x61,
@@ -48,7 +52,7 @@ inline constexpr int MaxNameLength = 32;
 
 namespace quv {
 
-void PlaystationTxtToBin(ConverterContext& context);
-void PlaystationBinToTxt(ConverterContext& context);
+ConversionResult PlaystationTxtToBin(ConverterContext& context);
+ConversionResult PlaystationBinToTxt(ConverterContext& context);
 
 }  // namespace quv

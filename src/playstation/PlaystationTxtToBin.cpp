@@ -1,9 +1,8 @@
 #include "playstation/PlaystationList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/ConversionError.h"
-#include "codelist/Messages.h"
-#include "codelist/TextFormat.h"
+#include "codelist/LineFields.h"
+#include "codelist/TextGrammar.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,7 +25,8 @@ struct GroupSlot {
 struct PendingGame {
     std::array<Code, MaxMasterCodes> MasterCodes{};
     int MasterCount = 0;
-    std::vector<GroupSlot> Groups = std::vector<GroupSlot>(MaxGroupsPerGame);
+    // One slot more than a game may hold, for the groups a check reads past the limit.
+    std::vector<GroupSlot> Groups = std::vector<GroupSlot>(MaxGroupsPerGame + 1);
     int ClosedGroups = 0;
 };
 
@@ -34,11 +34,12 @@ class TxtToBin {
 public:
     TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
 
-    void Run()
+    ConversionResult Run()
     {
         writer_.Bytes(NewGameHeader);
-        ReadCodeList(context_.Source, context_.Host, *this);
+        const ConversionEnd end = ReadCodeList(context_, *this);
         FinishBinaryList(writer_, context_.Host);
+        return {end, games_};
     }
 
     // What each part of the list writes (see ReadCodeList).
@@ -50,7 +51,7 @@ public:
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
-        EncodeTitle(line, lineNumber, codes_);
+        EncodeTitle(context_, line, lineNumber, codes_);
         writer_.Bytes(codes_);
         writer_.Byte(0);
         game_.MasterCount = 0;
@@ -60,46 +61,47 @@ public:
 
     void GroupName(std::u16string_view line, std::int64_t lineNumber)
     {
-        const bool off = IsOffLine(line);
-        const auto name = CutName(line);
-        if (!name) {
-            Refuse(lineNumber, Messages::NameUnclosed);
-        }
-        master_ = IsMasterName(*name);
+        const NameLine cut = CutNameLine(context_, line, lineNumber);
+        master_ = cut.Master;
         if (master_) {
             return;
         }
+        std::u16string_view name = cut.Name;
         if (game_.ClosedGroups >= MaxGroupsPerGame) {
-            Refuse(lineNumber, Messages::TooManyGroups);
+            RefuseLine(context_, DiagnosticKind::TooManyGroups, lineNumber);
+        } else if (name.size() > static_cast<std::size_t>(MaxNameLength)) {
+            RefuseLine(context_, DiagnosticKind::NameTooLong, lineNumber);
         }
-        if (name->size() > static_cast<std::size_t>(MaxNameLength)) {
-            Refuse(lineNumber, Messages::NameTooLong);
-        }
+        // Checking reads on with what a group can hold.
+        name = name.substr(0, MaxNameLength);
         GroupSlot& group = CurrentGroup();
-        EncodeName(*name, lineNumber, codes_);
+        EncodeName(context_, name, lineNumber, codes_);
         std::copy(codes_.begin(), codes_.end(), group.Name.begin());
         group.NameLength = codes_.size();
-        group.OnOff = off ? GroupOff : GroupOn;
+        group.OnOff = cut.Off ? GroupOff : GroupOn;
         group.CodeCount = 0;
     }
 
     void CodeLine(std::u16string_view line, std::int64_t lineNumber)
     {
         int& count = master_ ? game_.MasterCount : CurrentGroup().CodeCount;
-        if (count >= (master_ ? MaxMasterCodes : MaxCodesPerGroup)) {
-            context_.Host.ShowMessage(Messages::TooManyCodes(master_ ? Messages::MasterPrefix : Messages::GroupPrefix,
-                                                             master_ ? MaxMasterCodes : MaxCodesPerGroup, lineNumber));
+        const int limit = master_ ? MaxMasterCodes : MaxCodesPerGroup;
+        if (count >= limit) {
+            context_.Host.Report(Diagnostic{.Kind = master_ ? DiagnosticKind::TooManyMasterCodes
+                                                            : DiagnosticKind::TooManyCodes,
+                                            .Line = lineNumber,
+                                            .Value = limit});
             return;
         }
-        Code& code = master_ ? game_.MasterCodes[static_cast<std::size_t>(count)]
-                             : CurrentGroup().Codes[static_cast<std::size_t>(count)];
-        code = ParseCodeLine(line, lineNumber);
+        // A refused code line still counts, so that its group is not reported as empty too.
+        (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)] =
+            ParseCodeLine(context_, line, lineNumber).value_or(Code{});
         ++count;
     }
 
     void CloseGroup()
     {
-        if (!master_) {
+        if (!master_ && game_.ClosedGroups < MaxGroupsPerGame) {
             ++game_.ClosedGroups;
         }
     }
@@ -113,6 +115,7 @@ public:
 
     void EndGame()
     {
+        ++games_;
         writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.ClosedGroups));
         writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.MasterCount));
         if (game_.MasterCount > 0) {
@@ -135,25 +138,21 @@ public:
     }
 
 private:
-    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
-    {
-        throw ConversionError::RefusedLine(line, reason);
-    }
-
     GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
 
     ConverterContext& context_;
     BinaryWriter writer_;
     PendingGame game_;
     bool master_ = false;
+    std::int64_t games_ = 0;
     std::vector<std::uint8_t> codes_;  // the title or name being encoded
 };
 
 }  // namespace
 
-void PlaystationTxtToBin(ConverterContext& context)
+ConversionResult PlaystationTxtToBin(ConverterContext& context)
 {
-    TxtToBin(context).Run();
+    return TxtToBin(context).Run();
 }
 
 }  // namespace quv

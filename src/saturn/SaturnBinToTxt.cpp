@@ -1,7 +1,8 @@
 #include "saturn/SaturnList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/TextFormat.h"
+#include "codelist/LineFields.h"
+#include "codelist/TextListWriter.h"
 
 #include <vector>
 
@@ -9,14 +10,6 @@ namespace quv {
 namespace {
 
 using namespace saturn;
-
-void ReadString(BinaryReader& reader, std::uint8_t first, std::vector<std::uint8_t>& codes)
-{
-    codes.clear();
-    for (std::uint8_t byte = first; byte != 0; byte = reader.Byte()) {
-        codes.push_back(byte);
-    }
-}
 
 Code ReadEntry(BinaryReader& reader)
 {
@@ -42,10 +35,10 @@ public:
     {
     }
 
-    void Run()
+    ConversionResult Run()
     {
-        writer_.HeaderLines(u"Saturn", context_.SourceFileName, context_.SourceModified);
-        ReadBinaryList(reader_, writer_, context_.Host, NewGameHeader.size(), [this](std::uint8_t first) {
+        writer_.HeaderLines(HeaderWord, context_.SourceFileName, context_.SourceModified);
+        return ReadBinaryList(reader_, writer_, context_.Host, NewGameHeader.size(), [this](std::uint8_t first) {
             if (first == HiddenRecordMark) {
                 SkipHiddenRecord(reader_);
             } else {
@@ -57,7 +50,7 @@ public:
 private:
     void Game(std::uint8_t first)
     {
-        ReadString(reader_, first, codes_);
+        reader_.String(first, codes_);
         if (codes_.size() % 2 == 0) {
             reader_.Skip(1);  // title pad
         }
@@ -99,7 +92,7 @@ private:
 
     void Group(std::uint8_t first)
     {
-        ReadString(reader_, first, codes_);
+        reader_.String(first, codes_);
         const int count = reader_.Byte();
         reader_.SkipAlignment();
         // A group without codes has no on/off byte and counts as on.
@@ -127,9 +120,9 @@ private:
 
 }  // namespace
 
-void SaturnBinToTxt(ConverterContext& context)
+ConversionResult SaturnBinToTxt(ConverterContext& context)
 {
-    BinToTxt(context).Run();
+    return BinToTxt(context).Run();
 }
 
 }  // namespace quv

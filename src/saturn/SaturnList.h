@@ -35,8 +35,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace quv::saturn {
+
+// The console's word in the header line of a text list.
+inline constexpr std::u16string_view HeaderWord = u"Saturn";
 
 // "--- New Game ---", title end, pad, an empty master section, end-of-game mark.
 inline constexpr std::array<std::uint8_t, 22> NewGameHeader = {
@@ -56,7 +60,7 @@ inline constexpr int MaxCodesPerGroup = 15;
 
 namespace quv {
 
-void SaturnTxtToBin(ConverterContext& context);
-void SaturnBinToTxt(ConverterContext& context);
+ConversionResult SaturnTxtToBin(ConverterContext& context);
+ConversionResult SaturnBinToTxt(ConverterContext& context);
 
 }  // namespace quv

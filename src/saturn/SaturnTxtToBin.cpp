@@ -1,9 +1,8 @@
 #include "saturn/SaturnList.h"
 
 #include "codelist/BinaryList.h"
-#include "codelist/ConversionError.h"
-#include "codelist/Messages.h"
-#include "codelist/TextFormat.h"
+#include "codelist/LineFields.h"
+#include "codelist/TextGrammar.h"
 
 #include <vector>
 
@@ -27,11 +26,12 @@ class TxtToBin {
 public:
     explicit TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
 
-    void Run()
+    ConversionResult Run()
     {
         writer_.Bytes(NewGameHeader);
-        ReadCodeList(context_.Source, context_.Host, *this);
+        const ConversionEnd end = ReadCodeList(context_, *this);
         FinishBinaryList(writer_, context_.Host);
+        return {end, games_};
     }
 
     // What each part of the list writes (see ReadCodeList).
@@ -39,7 +39,7 @@ public:
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
-        EncodeTitle(line, lineNumber, title_);
+        EncodeTitle(context_, line, lineNumber, title_);
         writer_.Bytes(title_);
         writer_.Byte(0);
         // Title, title end and pad together take an even number of bytes.
@@ -51,32 +51,31 @@ public:
 
     void GroupName(std::u16string_view line, std::int64_t lineNumber)
     {
-        const bool off = IsOffLine(line);
-        const auto name = CutName(line);
-        if (!name) {
-            Refuse(lineNumber, Messages::NameUnclosed);
-        }
-        group_.Master = IsMasterName(*name);
+        const NameLine cut = CutNameLine(context_, line, lineNumber);
+        group_.Master = cut.Master;
         group_.Name.clear();
         if (group_.Master) {
             // The reader looks for master codes right after the title and nowhere else.
             if (gameHasGroup_) {
-                Refuse(lineNumber, Messages::MasterNotFirst);
+                RefuseLine(context_, DiagnosticKind::MasterNotFirst, lineNumber);
             }
         } else {
-            EncodeName(*name, lineNumber, group_.Name);
+            EncodeName(context_, cut.Name, lineNumber, group_.Name);
         }
-        group_.OnOff = off ? GroupOff : GroupOn;
+        group_.OnOff = cut.Off ? GroupOff : GroupOn;
         group_.CodeCount = 0;
     }
 
     void CodeLine(std::u16string_view line, std::int64_t lineNumber)
     {
         if (group_.CodeCount >= MaxCodesPerGroup) {
-            context_.Host.ShowMessage(Messages::TooManyCodes(Messages::GroupPrefix, MaxCodesPerGroup, lineNumber));
+            context_.Host.Report(
+                Diagnostic{.Kind = DiagnosticKind::TooManyCodes, .Line = lineNumber, .Value = MaxCodesPerGroup});
             return;
         }
-        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] = ParseCodeLine(line, lineNumber);
+        // A refused code line still counts, so that its group is not reported as empty too.
+        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] =
+            ParseCodeLine(context_, line, lineNumber).value_or(Code{});
         ++group_.CodeCount;
     }
 
@@ -112,29 +111,26 @@ public:
 
     void EndGame()
     {
+        ++games_;
         writer_.Byte(EndOfGameMark);
         writer_.Byte(EndOfGameMark);
     }
 
 private:
-    [[noreturn]] static void Refuse(std::int64_t line, std::u16string_view reason)
-    {
-        throw ConversionError::RefusedLine(line, reason);
-    }
-
     ConverterContext& context_;
     BinaryWriter writer_;
     PendingGroup group_;
     std::vector<std::uint8_t> title_;
     // The game's master section is written: a master group can no longer follow.
     bool gameHasGroup_ = false;
+    std::int64_t games_ = 0;
 };
 
 }  // namespace
 
-void SaturnTxtToBin(ConverterContext& context)
+ConversionResult SaturnTxtToBin(ConverterContext& context)
 {
-    TxtToBin(context).Run();
+    return TxtToBin(context).Run();
 }
 
 }  // namespace quv

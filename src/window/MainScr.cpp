@@ -356,6 +356,11 @@ bool MainScr::PollStop()
     return StopRequested;
 }
 
+void MainScr::Report(const Diagnostic& diagnostic)
+{
+    ShowMessage(MessageBoxText(diagnostic));
+}
+
 void MainScr::ShowMessage(std::u16string_view text)
 {
     ShowMessage(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));

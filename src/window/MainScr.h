@@ -36,7 +36,9 @@ public:
 
     // The converters' way up: both run inside the start command.
     bool PollStop() override;
-    void ShowMessage(std::u16string_view text) override;
+    void Report(const Diagnostic& diagnostic) override;
+    // The one message box: the text and an OK button.
+    void ShowMessage(std::u16string_view text);
 
     // Browses to `filePath` and selects it, as a drop of that file does.
     void BrowseToFile(const QString& filePath);

@@ -101,13 +101,14 @@ TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionFaults,
-    testing::Values(Fault{"OutputFolderNotWritable", {}, false, true, "変換先ファイルを作成できません。\n{dir}.bin"},
+    testing::Values(Fault{"OutputFolderNotWritable", {}, false, true,
+                          "変換先ファイルを作成できません。 {dir}.bin: Permission denied"},
                     Fault{"WriteFailsPartWay", {4096, false}, false, false,
-                          "変換先ファイルを作成できません。\n{dir}.bin"},
+                          "変換先ファイルを作成できません。 {dir}.bin: File too large"},
                     // Past the first megabytes, which are already being synced while the rest is written.
                     Fault{"WriteFailsAfterSyncedMegabytes", {3 * 1024 * 1024, false}, false, false,
-                          "変換先ファイルを作成できません。\n{dir}.bin", 130000},
-                    Fault{"SourceUnreadable", {}, true, false, "変換元ファイルを開けません。\n{dir}.txt"}),
+                          "変換先ファイルを作成できません。 {dir}.bin: File too large", 130000},
+                    Fault{"SourceUnreadable", {}, true, false, "変換元ファイルを開けません。 {dir}.txt: Permission denied"}),
     CaseName());
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include <sys/stat.h>
 
 namespace quv::test {
@@ -70,7 +73,7 @@ TEST(Conversion, RefusedListLeavesTheOldOutputAsItWas)
     RecordingHost host;
     EXPECT_EQ(RunConversion(Request(folder, "GAME.txt"), host), ConversionOutcome::Failed);
     ASSERT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(U8(host.Messages[0]), "3行目: コードの書式が正しくありません。\r\n変換を中止しました。");
+    EXPECT_EQ(U8(host.Messages[0]), "3行目: コードの書式が正しくありません。\n変換を中止しました。");
     EXPECT_EQ(ReadFile(folder / "GAME.bin"), "old list");
     EXPECT_EQ(ReadFile(folder / "GAME.txt"), refused);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));
@@ -94,10 +97,12 @@ TEST(Conversion, ErrorsNameTheFile)
 
     const std::string base = U8(folder.Path().u16string());
     ASSERT_EQ(host.Messages.size(), 4u);
-    EXPECT_EQ(U8(host.Messages[0]), "変換元ファイルを開けません。\r\n" + base + "/MISSING.txt");
-    EXPECT_EQ(U8(host.Messages[1]), "変換元ファイルを開けません。\r\n" + base + "/");
-    EXPECT_EQ(U8(host.Messages[2]), "変換先ファイルを作成できません。\r\n" + base + "/GAME.bin");
-    EXPECT_EQ(U8(host.Messages[3]), "変換先ファイルを作成できません。\r\n" + base + "/GAME.txt");
+    // Each names the file and, where the system gave one, its reason.
+    const auto reason = [](int error) { return "\n" + std::generic_category().message(error); };
+    EXPECT_EQ(U8(host.Messages[0]), "変換元ファイルを開けません。\n" + base + "/MISSING.txt" + reason(ENOENT));
+    EXPECT_EQ(U8(host.Messages[1]), "変換元ファイルを開けません。\n" + base + "/" + reason(EISDIR));
+    EXPECT_EQ(U8(host.Messages[2]), "変換先ファイルを作成できません。\n" + base + "/GAME.bin" + reason(EISDIR));
+    EXPECT_EQ(U8(host.Messages[3]), "変換先ファイルを作成できません。\n" + base + "/GAME.txt");
     EXPECT_EQ(ReadFile(folder / "GAME.txt"), ExampleText);
     EXPECT_TRUE(fs::is_directory(folder / "GAME.bin"));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));

@@ -54,9 +54,10 @@ TEST(CommandLine, ReportsEachFileAndConvertsTheOthers)
     const auto result = RunCli(folder.Path(), {"--console=playstation", "bad.txt", "notes.doc", "missing.txt", "good.txt"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "bad.txt: 3行目: コードの書式が正しくありません。\n変換を中止しました。\n"
+    EXPECT_EQ(result.Err, "bad.txt:3: コードの書式が正しくありません。\n"
+                          "bad.txt: 変換を中止しました。\n"
                           "notes.doc: 変換元ファイルの拡張子が正しくありません。\n"
-                          "missing.txt: 変換元ファイルを開けません。\nmissing.txt\n");
+                          "missing.txt: 変換元ファイルを開けません。 missing.txt: No such file or directory\n");
     EXPECT_FALSE(fs::exists(folder / "bad.bin"));
     EXPECT_EQ(ReadFile(folder / "good.bin").size(), 74u);
 }
@@ -71,7 +72,7 @@ TEST(CommandLine, WarningsDoNotFailAConversion)
     WriteFile(folder / "many.txt", text);
     const auto result = RunCli(folder.Path(), {"--console", "ps", "many.txt"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Err, "many.txt: 1つのコード名に20個以上のコードが設定されています。(23行目\n");
+    EXPECT_EQ(result.Err, "many.txt:23: 1つのコード名に20個以上のコードが設定されています。(23行目\n");
 }
 
 TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)

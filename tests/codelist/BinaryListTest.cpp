@@ -37,7 +37,7 @@ TEST(BinaryList, WarnsOnlyAboveTheLoadableSize)
         } else {
             ASSERT_EQ(host.Messages.size(), 1u);
             EXPECT_EQ(U8(host.Messages[0]),
-                      "ファイルサイズが32kByteを超えました。(32769Byte)\r\nこのファイルはQUVにロードすることは出来ません。");
+                      "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。");
         }
     }
 }
@@ -68,7 +68,7 @@ TEST(BinaryList, AFailedWriteIsAnError)
         writer.Flush();
         FAIL() << "no error";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(error.Kind(), ErrorKind::OutputUnwritable);
+        EXPECT_EQ(error.Kind(), DiagnosticKind::OutputUnwritable);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "playstation/PlaystationList.h"
 
+#include "PlaystationExample.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,11 @@
 namespace quv::test {
 namespace {
 
-const std::string Header = Bytes({0x2D, 0x2D, 0x2D, 0x20, 0x4E, 0x65, 0x77, 0x20, 0x47, 0x61, 0x6D, 0x65, 0x20,
-                                  0x2D, 0x2D, 0x2D, 0x00, 0x30, 0x30});
-const std::string Terminator(14, '\xFF');
+const std::string& Header = PlaystationHeader;
+const std::string& Terminator = PlaystationTerminator;
 const std::string HeaderLines = CrLfLines({"#--- Playstation CODES.BIN 1997/10/16(Thu) 12:34:18 ---", "#"});
 
-// The worked example's game: TEST, master D001A2B4 00FF, group HP on with two codes.
-const std::string ExampleGame =
-    Bytes({0x54, 0x45, 0x53, 0x54, 0x00, 0x31, 0x31, 0x00, 0x00, 0xB4, 0xA2, 0x01, 0xD0, 0xFF,
-           0x00, 0x00, 0x00, 0x48, 0x50, 0x00, 0x32, 0x31, 0x00, 0x00, 0x00, 0xE0, 0xC3, 0x09,
-           0x80, 0xE7, 0x03, 0x00, 0x00, 0xE2, 0xC3, 0x09, 0x80, 0xC8, 0x00, 0x00, 0x00});
+const std::string& ExampleGame = PlaystationExampleGame;
 const std::string ExampleText =
     CrLfLines({"#---------------------------------------", "\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "",
                "\"HP\"", "8009C3E0 03E7", "8009C3E2 00C8", "", ".end", ""});

@@ -1,5 +1,6 @@
 #include "playstation/PlaystationList.h"
 
+#include "PlaystationExample.h"
 #include "TestSupport.h"
 #include "codelist/Messages.h"
 
@@ -8,19 +9,12 @@
 namespace quv::test {
 namespace {
 
-const std::string Header = Bytes({0x2D, 0x2D, 0x2D, 0x20, 0x4E, 0x65, 0x77, 0x20, 0x47, 0x61, 0x6D, 0x65, 0x20,
-                                  0x2D, 0x2D, 0x2D, 0x00, 0x30, 0x30});
-const std::string Terminator(14, '\xFF');
+const std::string& Header = PlaystationHeader;
+const std::string& Terminator = PlaystationTerminator;
 
-// The bytes between the header game and the terminator, as hex.
 std::string Games(const ConverterRun& run)
 {
-    EXPECT_TRUE(run.Output.starts_with(Header)) << Hex(run.Output);
-    EXPECT_TRUE(run.Output.ends_with(Terminator)) << Hex(run.Output);
-    if (run.Output.size() < Header.size() + Terminator.size()) {
-        return "(too short)";
-    }
-    return Hex(run.Output.substr(Header.size(), run.Output.size() - Header.size() - Terminator.size()));
+    return GamesHex(run.Output, Header);
 }
 
 ConverterRun Convert(const std::string& text, int stopAtPoll = 0)
@@ -32,14 +26,9 @@ TEST(PlaystationTxtToBin, WorkedExampleGivesItsSeventyFourBytes)
 {
     const auto run = Convert(CrLfLines({"\"TEST\"", "", "\"Master Code\"", "D001A2B4 00FF", "", "\"HP\"",
                                         "8009C3E0 03E7", "8009C3E2 00C8", "", ".end"}));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty());
-    EXPECT_EQ(Hex(run.Output), Hex(Header + Bytes({0x54, 0x45, 0x53, 0x54, 0x00, 0x31, 0x31, 0x00, 0x00, 0xB4,
-                                                   0xA2, 0x01, 0xD0, 0xFF, 0x00, 0x00, 0x00, 0x48, 0x50, 0x00,
-                                                   0x32, 0x31, 0x00, 0x00, 0x00, 0xE0, 0xC3, 0x09, 0x80, 0xE7,
-                                                   0x03, 0x00, 0x00, 0xE2, 0xC3, 0x09, 0x80, 0xC8, 0x00, 0x00,
-                                                   0x00}) +
-                                   Terminator));
+    EXPECT_EQ(Hex(run.Output), Hex(Header + PlaystationExampleGame + Terminator));
     EXPECT_EQ(run.Output.size(), 74u);
 }
 
@@ -54,7 +43,7 @@ class PlaystationWrites : public testing::TestWithParam<WriteCase> {};
 TEST_P(PlaystationWrites, GivesTheBytes)
 {
     const auto run = Convert(GetParam().Text);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty()) << U8(run.Messages.front());
     EXPECT_EQ(Games(run), GetParam().Games);
 }
@@ -108,7 +97,7 @@ TEST(PlaystationTxtToBin, NameOfThirtyTwoCharactersIsStoredWhole)
 {
     const std::string name(32, 'N');
     const auto run = Convert(CrLfLines({"\"AB\"", "\"" + name + "\"", "00000001 0001", "", ".END"}));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_NE(Hex(run.Output).find(Hex(name + std::string(1, '\0') + "11")), std::string::npos);
 }
 
@@ -119,20 +108,20 @@ TEST(PlaystationTxtToBin, TwoHundredSevenGroupsFillTheCountByte)
         text += CrLfLines({"\"G\"", "00000001 0001", ""});
     }
     auto run = Convert(text + CrLfLines({".END"}));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_EQ(Hex(run.Output.substr(Header.size(), 5)), "41 42 00 FF 30");
 
     run = Convert(text + CrLfLines({"\"ONE MORE\"", "00000001 0001", "", ".END"}));
     ASSERT_TRUE(run.Error);
     EXPECT_EQ(run.Error->Line(), 1 + 207 * 3 + 1);
-    EXPECT_EQ(U8(run.Error->Reason()), U8(Messages::TooManyGroups));
+    EXPECT_EQ(run.Error->Kind(), DiagnosticKind::TooManyGroups);
 }
 
 struct RefusedCase {
     const char* Name;
     std::string Text;
     std::int64_t Line;
-    std::u16string_view Reason;
+    DiagnosticKind Reason;
 };
 
 class PlaystationRefuses : public testing::TestWithParam<RefusedCase> {};
@@ -141,60 +130,59 @@ TEST_P(PlaystationRefuses, NamesTheLine)
 {
     const auto run = Convert(GetParam().Text);
     ASSERT_TRUE(run.Error) << "converted to " << Hex(run.Output);
-    EXPECT_EQ(run.Error->Kind(), ErrorKind::RefusedLine);
     EXPECT_EQ(run.Error->Line(), GetParam().Line);
-    EXPECT_EQ(U8(run.Error->Reason()), U8(GetParam().Reason));
+    EXPECT_EQ(KindName(run.Error->Kind()), KindName(GetParam().Reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaystationRefuses,
     testing::Values(
-        RefusedCase{"TitleLineOfOneCharacter", CrLfLines({"#", "X", ".END"}), 2, Messages::TitleLineInvalid},
-        RefusedCase{"EmptyTitle", CrLfLines({"\"\"", ".END"}), 1, Messages::TitleEmpty},
+        RefusedCase{"TitleLineOfOneCharacter", CrLfLines({"#", "X", ".END"}), 2, DiagnosticKind::TitleLineInvalid},
+        RefusedCase{"EmptyTitle", CrLfLines({"\"\"", ".END"}), 1, DiagnosticKind::TitleEmpty},
         RefusedCase{"TitleStartingWithACharacterWithoutCode", CrLfLines({"\"ＡB\"", ".END"}), 1,
-                    Messages::TitleFirstCharUnusable},
-        RefusedCase{"FillerInTitle", CrLfLines({"\"A･B\"", ".END"}), 1, Messages::FillerInName},
+                    DiagnosticKind::TitleFirstCharUnusable},
+        RefusedCase{"FillerInTitle", CrLfLines({"\"A･B\"", ".END"}), 1, DiagnosticKind::FillerInName},
         RefusedCase{"FillerInName", CrLfLines({"\"AB\"", "\"G･\"", "00000001 0001", "", ".END"}), 2,
-                    Messages::FillerInName},
+                    DiagnosticKind::FillerInName},
         RefusedCase{"NameWithoutClosingQuote", CrLfLines({"\"AB\"", "\"G", "00000001 0001", "", ".END"}), 2,
-                    Messages::NameUnclosed},
+                    DiagnosticKind::NameUnclosed},
         RefusedCase{"NameOfThirtyThreeCharacters",
                     CrLfLines({"\"AB\"", "\"" + std::string(33, 'N') + "\"", "00000001 0001", "", ".END"}), 2,
-                    Messages::NameTooLong},
+                    DiagnosticKind::NameTooLong},
         RefusedCase{"CodeLineTooShort", CrLfLines({"\"AB\"", "\"G\"", "00000001001", "", ".END"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"AddressNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "0000000G 0001", "", ".END"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"ValueNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "00000001 00X1", "", ".END"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"GroupNameWhileTheGroupHasNoClosingBlank",
                     CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "\"H\"", "00000001 0001", "", ".END"}), 4,
-                    Messages::CodeMalformed},
-        RefusedCase{"EndBeforeAnyTitle", CrLfLines({"", ".END", "\"AB\"", ".END"}), 2, Messages::EndWithoutTitle},
-        RefusedCase{"SecondEnd", CrLfLines({"\"AB\"", ".END", ".END"}), 3, Messages::EndWithoutTitle},
+                    DiagnosticKind::BadCodeLine},
+        RefusedCase{"EndBeforeAnyTitle", CrLfLines({"", ".END", "\"AB\"", ".END"}), 2, DiagnosticKind::EndWithoutTitle},
+        RefusedCase{"SecondEnd", CrLfLines({"\"AB\"", ".END", ".END"}), 3, DiagnosticKind::EndWithoutTitle},
         RefusedCase{"GroupWithoutCodeEndedByEnd", CrLfLines({"\"AB\"", "\"G\"", "", ".END"}), 2,
-                    Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
         RefusedCase{"MasterWithoutCodeEndedByEnd", CrLfLines({"\"AB\"", "# c", "\"MASTER CODE\"", ".END"}), 3,
-                    Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
         RefusedCase{"GroupWithoutCodeEndedByStop", CrLfLines({"\"AB\"", "\"G\"", ".STOP"}), 2,
-                    Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
         RefusedCase{"GroupWithoutCodeEndedByTheEndOfText", CrLfLines({"\"AB\"", "\"G\""}), 2,
-                    Messages::GroupWithoutCode}),
+                    DiagnosticKind::GroupWithoutCode}),
     CaseName());
 
 TEST(PlaystationTxtToBin, RefusedMessageNamesTheLineAndTheAbort)
 {
     const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "zz"}));
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(U8(run.Error->Message()), "3行目: コードの書式が正しくありません。\r\n変換を中止しました。");
+    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "3行目: コードの書式が正しくありません。\n変換を中止しました。");
 }
 
 TEST(PlaystationTxtToBin, EmptySourceIsRefused)
 {
     const auto run = Convert("");
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(run.Error->Kind(), ErrorKind::EmptySource);
-    EXPECT_EQ(U8(run.Error->Message()), "変換元ファイルが空です。");
+    EXPECT_EQ(run.Error->Kind(), DiagnosticKind::SourceEmpty);
+    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "変換元ファイルが空です。");
 }
 
 TEST(PlaystationTxtToBin, CodesPastTwentyAreDroppedWithAMessageAndNotParsed)
@@ -208,7 +196,7 @@ TEST(PlaystationTxtToBin, CodesPastTwentyAreDroppedWithAMessageAndNotParsed)
         text += CrLfLines({"00000003 0003"});
     }
     const auto run = Convert(text + CrLfLines({"", ".END"}));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     ASSERT_EQ(run.Messages.size(), 3u);
     EXPECT_EQ(U8(run.Messages[0]), "1つのコード名に20個以上のコードが設定されています。(23行目");
     EXPECT_EQ(U8(run.Messages[1]), "1つのコード名に20個以上のコードが設定されています。(24行目");
@@ -230,7 +218,7 @@ TEST_P(PlaystationStops, FinishesWhatWasReadIntoAListThatReadsBack)
 {
     const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "", "\"H\"", "", ".END"}),
                              GetParam().StopAtPoll);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_EQ(run.Polls, GetParam().StopAtPoll);
     EXPECT_EQ(Games(run), GetParam().Games);
 }

@@ -4,7 +4,8 @@
 #include "TestSupport.h"
 #include "codelist/CharTable.h"
 #include "codelist/TextCodec.h"
-#include "codelist/TextFormat.h"
+#include "codelist/LineFields.h"
+#include "codelist/TextLineReader.h"
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
 
@@ -148,7 +149,7 @@ TEST_P(RoundTrip, WrittenTextConvertsBackToTheSameBytes)
         SCOPED_TRACE("list " + std::to_string(list) + ":\n" + U8(text));
 
         const auto first = RunConverter(console.TxtToBin, EncodeCp932(text));
-        ASSERT_FALSE(first.Error) << U8(first.Error->Message());
+        ASSERT_FALSE(first.Error) << U8(MessageBoxText(first.Error->Diagnostic()));
         ASSERT_TRUE(first.Messages.empty()) << U8(first.Messages.front());
 
         const auto written = RunConverter(console.BinToTxt, first.Output);
@@ -156,7 +157,7 @@ TEST_P(RoundTrip, WrittenTextConvertsBackToTheSameBytes)
         ASSERT_EQ(CountLines(written.Output, "\r\n.end\r\n"), games) << written.Output;
 
         const auto second = RunConverter(console.TxtToBin, written.Output);
-        ASSERT_FALSE(second.Error) << U8(second.Error->Message());
+        ASSERT_FALSE(second.Error) << U8(MessageBoxText(second.Error->Diagnostic()));
         ASSERT_EQ(Hex(second.Output), Hex(first.Output)) << written.Output;
 
         const auto rewritten = RunConverter(console.BinToTxt, second.Output);

@@ -28,7 +28,7 @@ std::string CutShort(std::int64_t offset)
 TEST(SaturnBinToTxt, WorkedExampleGivesItsText)
 {
     const auto run = Convert(SaturnList(ExampleGameBytes()));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty());
     EXPECT_EQ(TextLines(run.Output), Text(ExampleGameLines()));
     EXPECT_EQ(TextLines(run.Output).front(), "#--- Saturn CODES.BIN 1997/10/16(Thu) 12:34:18 ---");
@@ -57,7 +57,7 @@ class SaturnReads : public testing::TestWithParam<ReadCase> {};
 TEST_P(SaturnReads, GivesTheText)
 {
     const auto run = Convert(SaturnHeader() + GetParam().Games);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty()) << U8(run.Messages.front());
     EXPECT_EQ(TextLines(run.Output), Text(GetParam().Lines));
 }
@@ -144,7 +144,7 @@ TEST(SaturnBinToTxt, ListCutAnywhereInsideAGameKeepsNoPartOfIt)
     for (std::size_t length = 0; length <= list.size(); ++length) {
         SCOPED_TRACE(length);
         const auto run = Convert(list.substr(0, length));
-        ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+        ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
         if (length == 22) {
             // The header game alone is a list without games.
             EXPECT_TRUE(run.Messages.empty());
@@ -177,7 +177,7 @@ class SaturnCutShort : public testing::TestWithParam<CutCase> {};
 TEST_P(SaturnCutShort, KeepsTheCompleteGamesAndNamesTheCutRecord)
 {
     const auto run = Convert(SaturnHeader() + GetParam().Games);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     ASSERT_EQ(run.Messages.size(), 1u);
     EXPECT_EQ(U8(run.Messages.front()), CutShort(GetParam().Offset));
     EXPECT_EQ(TextLines(run.Output), Text(GetParam().Lines));

@@ -9,17 +9,9 @@
 namespace quv::test {
 namespace {
 
-// The bytes between the header game and the terminator, as hex.
 std::string Games(const ConverterRun& run)
 {
-    const std::string header = SaturnHeader();
-    const std::string terminator = SaturnTerminator();
-    EXPECT_TRUE(run.Output.starts_with(header)) << Hex(run.Output);
-    EXPECT_TRUE(run.Output.ends_with(terminator)) << Hex(run.Output);
-    if (run.Output.size() < header.size() + terminator.size()) {
-        return "(too short)";
-    }
-    return Hex(run.Output.substr(header.size(), run.Output.size() - header.size() - terminator.size()));
+    return GamesHex(run.Output, SaturnHeader());
 }
 
 ConverterRun Convert(const std::string& text, int stopAtPoll = 0)
@@ -31,7 +23,7 @@ TEST(SaturnTxtToBin, WorkedExampleGivesItsSeventySixBytes)
 {
     const auto run = Convert(CrLfLines({"; TEST with one master code and HP", "\"TEST\"", "", "\"Master Code\"",
                                         "060A1B2C 0063", "", "\"HP\"", "0602F0A4 03E7", "0602F0A6 00C8", "", ".end"}));
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty());
     EXPECT_EQ(Hex(run.Output), Hex(SaturnList(ExampleGameBytes())));
     EXPECT_EQ(run.Output.size(), 76u);
@@ -53,7 +45,7 @@ class SaturnWrites : public testing::TestWithParam<WriteCase> {};
 TEST_P(SaturnWrites, GivesTheBytes)
 {
     const auto run = Convert(GetParam().Text);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     EXPECT_TRUE(run.Messages.empty()) << U8(run.Messages.front());
     EXPECT_EQ(Games(run), GetParam().Games);
 }
@@ -121,7 +113,7 @@ TEST(SaturnTxtToBin, HasNoLimitOnNameLengthOrGroupCount)
         text += CrLfLines({"\"" + longName + "\"", "12345678 9ABC", ""});
     }
     const auto run = Convert(text);
-    ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+    ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
     // Title 4, master section 2, then per group: name 38, end, count, entry 8 (all aligned); end mark 2.
     EXPECT_EQ(run.Output.size(), 22u + 4 + 2 + 300u * 48 + 2 + 14);
     EXPECT_NE(run.Output.find(longName + std::string(1, '\0') + '\x01'), std::string::npos);
@@ -140,7 +132,7 @@ TEST(SaturnTxtToBin, KeepsTheFirstFifteenCodesOfAGroupAndNamesEveryLinePastThem)
         // Past the limit a line is not even looked at.
         text += CrLfLines({"not a code", "", ".end"});
         const auto run = Convert(text);
-        ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+        ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
         ASSERT_EQ(run.Messages.size(), 2u);
         EXPECT_EQ(U8(run.Messages[0]), "1つのコード名に15個以上のコードが設定されています。(18行目");
         EXPECT_EQ(U8(run.Messages[1]), "1つのコード名に15個以上のコードが設定されています。(19行目");
@@ -162,7 +154,7 @@ struct RefusedCase {
     const char* Name;
     std::string Text;
     std::int64_t Line;
-    std::u16string_view Reason;
+    DiagnosticKind Reason;
 };
 
 void PrintTo(const RefusedCase& row, std::ostream* out)
@@ -177,11 +169,11 @@ TEST_P(SaturnRefuses, NamesTheLineAndWritesNothing)
     const auto& param = GetParam();
     const auto run = Convert(param.Text);
     ASSERT_TRUE(run.Error) << Hex(run.Output);
-    EXPECT_EQ(run.Error->Kind(), ErrorKind::RefusedLine);
     EXPECT_EQ(run.Error->Line(), param.Line);
-    EXPECT_EQ(U8(run.Error->Reason()), U8(param.Reason));
-    EXPECT_EQ(U8(run.Error->Message()),
-              std::to_string(param.Line) + "行目: " + U8(param.Reason) + "\r\n変換を中止しました。");
+    EXPECT_EQ(KindName(run.Error->Kind()), KindName(param.Reason));
+    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())),
+              std::to_string(param.Line) + "行目: " + U8(DiagnosticText(Diagnostic{.Kind = param.Reason})) +
+                  "\n変換を中止しました。");
     EXPECT_TRUE(run.Messages.empty());
     // Nothing reaches the output before the list is finished.
     EXPECT_EQ(Hex(run.Output), "");
@@ -190,51 +182,51 @@ TEST_P(SaturnRefuses, NamesTheLineAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Refused, SaturnRefuses,
     testing::Values(
-        RefusedCase{"TitleLineTooShort", CrLfLines({"# c", "A"}), 2, Messages::TitleLineInvalid},
-        RefusedCase{"TitleEmpty", CrLfLines({"\"\"", ".end"}), 1, Messages::TitleEmpty},
+        RefusedCase{"TitleLineTooShort", CrLfLines({"# c", "A"}), 2, DiagnosticKind::TitleLineInvalid},
+        RefusedCase{"TitleEmpty", CrLfLines({"\"\"", ".end"}), 1, DiagnosticKind::TitleEmpty},
         RefusedCase{"TitleStartsWithCharacterWithoutCode", CrLfLines({"\"Ａ\"", ".end"}), 1,
-                    Messages::TitleFirstCharUnusable},
+                    DiagnosticKind::TitleFirstCharUnusable},
         RefusedCase{"TitleStartsWithPunctuationWithoutCode", CrLfLines({"\"｡AB\"", ".end"}), 1,
-                    Messages::TitleFirstCharUnusable},
-        RefusedCase{"FillerInTitle", CrLfLines({"\"A･B\"", ".end"}), 1, Messages::FillerInName},
+                    DiagnosticKind::TitleFirstCharUnusable},
+        RefusedCase{"FillerInTitle", CrLfLines({"\"A･B\"", ".end"}), 1, DiagnosticKind::FillerInName},
         RefusedCase{"FillerInName", CrLfLines({"\"A\"", "\"H･P\"", "12345678 9ABC", "", ".end"}), 2,
-                    Messages::FillerInName},
+                    DiagnosticKind::FillerInName},
         RefusedCase{"NameWithoutClosingQuote", CrLfLines({"\"A\"", "\"HP.off", "12345678 9ABC"}), 2,
-                    Messages::NameUnclosed},
+                    DiagnosticKind::NameUnclosed},
         RefusedCase{"CodeLineTooShort", CrLfLines({"\"A\"", "\"G\"", "0602F0A403E", "", ".end"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"CodeAddressNotHexadecimal", CrLfLines({"\"A\"", "\"G\"", "0602F0G4 03E7", "", ".end"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"CodeValueNotHexadecimal", CrLfLines({"\"A\"", "\"G\"", "0602F0A4 03EX", "", ".end"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"MasterCodeNotHexadecimal", CrLfLines({"\"A\"", "\"Master Code\"", "0602F0A4 +3E7"}), 3,
-                    Messages::CodeMalformed},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"GroupNameWhileAGroupIsOpen",
                     CrLfLines({"\"A\"", "\"G\"", "12345678 9ABC", "\"H\"", "11223344 5566", "", ".end"}), 4,
-                    Messages::CodeMalformed},
-        RefusedCase{"EndBeforeAnyTitle", CrLfLines({"# c", ".end"}), 2, Messages::EndWithoutTitle},
-        RefusedCase{"SecondEnd", CrLfLines({"\"A\"", ".end", "", ".end"}), 4, Messages::EndWithoutTitle},
+                    DiagnosticKind::BadCodeLine},
+        RefusedCase{"EndBeforeAnyTitle", CrLfLines({"# c", ".end"}), 2, DiagnosticKind::EndWithoutTitle},
+        RefusedCase{"SecondEnd", CrLfLines({"\"A\"", ".end", "", ".end"}), 4, DiagnosticKind::EndWithoutTitle},
         RefusedCase{"GroupWithoutCodeAtEnd", CrLfLines({"\"A\"", "\"G\"", "", ".end"}), 2,
-                    Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
         RefusedCase{"MasterGroupWithoutCodeAtEnd", CrLfLines({"\"A\"", "\"Master Code\"", ".end"}), 2,
-                    Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
         RefusedCase{"GroupWithoutCodeAtStopMarker", CrLfLines({"\"A\"", "# c", "\"G\"", ".stop"}), 3,
-                    Messages::GroupWithoutCode},
-        RefusedCase{"GroupWithoutCodeAtEndOfText", CrLfLines({"\"A\"", "\"G\"", ""}), 2, Messages::GroupWithoutCode},
+                    DiagnosticKind::GroupWithoutCode},
+        RefusedCase{"GroupWithoutCodeAtEndOfText", CrLfLines({"\"A\"", "\"G\"", ""}), 2, DiagnosticKind::GroupWithoutCode},
         RefusedCase{"MasterGroupAfterNamedGroup",
                     CrLfLines({"\"A\"", "\"G\"", "12345678 9ABC", "", "\"Master Code\"", "11223344 5566", "", ".end"}),
-                    5, Messages::MasterNotFirst},
+                    5, DiagnosticKind::MasterNotFirst},
         RefusedCase{"SecondMasterGroup",
                     CrLfLines({"\"A\"", "\"master code\"", "12345678 9ABC", "", "\"ﾏｽﾀｰ ｺｰﾄﾞ\"", "11223344 5566"}),
-                    5, Messages::MasterNotFirst}),
+                    5, DiagnosticKind::MasterNotFirst}),
     CaseName());
 
 TEST(SaturnTxtToBin, RefusesAnEmptySource)
 {
     const auto run = Convert("");
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(run.Error->Kind(), ErrorKind::EmptySource);
-    EXPECT_EQ(U8(run.Error->Message()), "変換元ファイルが空です。");
+    EXPECT_EQ(run.Error->Kind(), DiagnosticKind::SourceEmpty);
+    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "変換元ファイルが空です。");
 }
 
 struct StopCase {
@@ -256,7 +248,7 @@ TEST(SaturnTxtToBin, StopRequestEndsTheGameAndLeavesAGroupWithoutCodeOut)
     for (const auto& stop : cases) {
         SCOPED_TRACE(stop.StopAtPoll);
         const auto run = Convert(text, stop.StopAtPoll);
-        ASSERT_FALSE(run.Error) << U8(run.Error->Message());
+        ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
         EXPECT_EQ(run.Polls, stop.StopAtPoll);
         EXPECT_EQ(Games(run), stop.Games);
     }

@@ -24,8 +24,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 using namespace quv;
 
@@ -664,10 +666,10 @@ private slots:
                                                   << "show all" << "変換元ファイルの拡張子が正しくありません。";
         QTest::newRow("source removed after choosing it") << "FunctionSelect_0" << CrLf(ExampleGame) << "GAME.txt"
                                                           << "remove source"
-                                                          << "変換元ファイルを開けません。\n%1/GAME.txt";
+                                                          << "変換元ファイルを開けません。\n%1/GAME.txt\n%ENOENT";
         QTest::newRow("a folder where the output goes") << "FunctionSelect_0" << CrLf(ExampleGame) << "GAME.txt"
                                                         << "block output"
-                                                        << "変換先ファイルを作成できません。\n%1/GAME.bin";
+                                                        << "変換先ファイルを作成できません。\n%1/GAME.bin\n%EISDIR";
         QTest::newRow("a refused line") << "FunctionSelect_0" << CrLf({"\"TEST\"", "", "\"HP\"", "8009C3E0"})
                                         << "GAME.txt" << ""
                                         << "4行目: コードの書式が正しくありません。\n変換を中止しました。";
@@ -704,7 +706,11 @@ private slots:
 
         QTest::mouseClick(Button(0), Qt::LeftButton);
 
-        QCOMPARE(reader.Texts(), QStringList{message.replace("%1", path_)});
+        // The system's reason comes in the user's language.
+        message.replace("%1", path_)
+            .replace("%ENOENT", QString::fromStdString(std::generic_category().message(ENOENT)))
+            .replace("%EISDIR", QString::fromStdString(std::generic_category().message(EISDIR)));
+        QCOMPARE(reader.Texts(), QStringList{message});
         QCOMPARE(reader.Messages.front().Title, Title);
         QCOMPARE(Button(0)->text(), StartCaption);
         QCOMPARE(Button(1)->text(), ExitCaption);

@@ -1,0 +1,75 @@
+#pragma once
+// What a conversion reports, errors and warnings alike, as a value: what it
+// is, where it applies and the numbers its text needs. The user's text is
+// composed from it in one place (Diagnostic.cpp); nothing parses a text back.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quv {
+
+enum class Severity { Error, Warning, Note };
+
+enum class DiagnosticKind {
+    // A line of a text list that no binary list could hold so that it reads back.
+    TitleLineInvalid,
+    TitleEmpty,
+    TitleFirstCharUnusable,
+    FillerInName,
+    NameUnclosed,
+    NameTooLong,
+    TooManyGroups,
+    BadCodeLine,
+    EndWithoutTitle,
+    GroupWithoutCode,
+    MasterNotFirst,
+    // A file as a whole.
+    SourceEmpty,
+    SourceUnreadable,
+    OutputUnwritable,
+    OutputExists,
+    WrongExtension,
+    ConsoleUnknown,
+    // The conversion goes on after these.
+    TooManyCodes,
+    TooManyMasterCodes,
+    SizeOverLimit,
+    ListCutShort,
+    // What a check found out besides problems.
+    ListSize,
+    GamesRead,
+};
+
+struct Diagnostic {
+    DiagnosticKind Kind = DiagnosticKind::BadCodeLine;
+    std::int64_t Line = 0;     // 1-based line of a text list; 0 when the diagnostic has none
+    std::int64_t Offset = -1;  // byte offset in a binary list; -1 when it has none
+    std::int64_t Value = 0;    // the number its text needs: a limit, a size in bytes, a count
+    std::u16string Path{};     // the file it concerns, where known
+    std::u16string Detail{};   // the operating system's reason for an I/O failure, in the user's language
+    std::u16string Subject{};  // the game or code it concerns, where it is not a line of the list
+
+    quv::Severity Severity() const noexcept;
+    bool IsError() const noexcept { return Severity() == Severity::Error; }
+
+    friend bool operator==(const Diagnostic&, const Diagnostic&) = default;
+};
+
+// The stable identifier of a kind ("too-many-codes"), for tools and the guide.
+std::string_view KindName(DiagnosticKind kind) noexcept;
+std::optional<DiagnosticKind> KindFromName(std::string_view name) noexcept;
+std::span<const DiagnosticKind> AllDiagnosticKinds() noexcept;
+
+// The system's own text for the diagnostic, without its place (line, offset,
+// path), which each front end shows its own way; lines are separated by "\n".
+std::u16string DiagnosticText(const Diagnostic& diagnostic);
+
+// The text a message box shows for the diagnostic: a refused line is named
+// by its number and says that the conversion stopped; an I/O failure names
+// the file and the system's reason. Lines are separated by "\n".
+std::u16string MessageBoxText(const Diagnostic& diagnostic);
+
+}  // namespace quv

@@ -1,0 +1,173 @@
+#include "codelist/LineFields.h"
+
+#include "codelist/CharTable.h"
+#include "codelist/Vectors.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace quv {
+namespace {
+
+constexpr std::u16string_view MasterName = u"MASTER CODE";
+constexpr std::u16string_view MasterNameKana = u"ﾏｽﾀｰ ｺｰﾄﾞ";
+
+// Eight characters at once.
+using DigitVector = std::uint16_t __attribute__((vector_size(16)));
+
+// The values of four digits, the first in the lowest 16-bit lane, as one
+// number. One multiplication moves digit i (at bit 16 i) to bit 60 - 4 i; every
+// other product lands below bit 48 without overlapping another, or beyond bit 63.
+std::uint32_t JoinDigits(std::uint64_t lanes)
+{
+    return static_cast<std::uint32_t>((lanes * 0x1000'0100'0010'0001) >> 48);
+}
+
+// Four lanes of `v` from `first` on, the first in the lowest 16 bits.
+std::uint64_t LaneWord(const DigitVector& v, int first)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const char*>(&v) + 2 * first, sizeof word);
+        return word;
+    } else {
+        std::uint64_t word = 0;
+        for (int i = 3; i >= 0; --i) {
+            word = (word << 16) | v[first + i];
+        }
+        return word;
+    }
+}
+
+// Both fields of a code line, all twelve digits at once; false when a
+// character is not an upper-case hexadecimal digit.
+bool ParseCodeFields(const char16_t* address, const char16_t* value, Code& code)
+{
+    DigitVector high;
+    std::memcpy(&high, address, sizeof high);
+    // The value's four characters, then four '0' to fill the vector. Built from
+    // two words rather than stored over a vector in memory, which would stall
+    // the load that follows.
+    std::uint64_t valueDigits = 0;
+    std::memcpy(&valueDigits, value, sizeof valueDigits);
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    const DigitVector low = __builtin_bit_cast(DigitVector, (Words{valueDigits, 0x0030'0030'0030'0030}));
+    // A range check in one comparison: moved so that the range starts at the
+    // smallest signed value, a character lies in it when it compares below its end.
+    const auto digits = [](DigitVector c) {
+        using Signed = std::int16_t __attribute__((vector_size(16)));
+        const auto in = [c](char16_t first, int count) {
+            const DigitVector moved = c + static_cast<std::uint16_t>(0x8000 - first);
+            return reinterpret_cast<const Signed&>(moved) < static_cast<std::int16_t>(-0x8000 + count);
+        };
+        return in(u'0', 10) | in(u'A', 6);
+    };
+    if (AnyLane(~(digits(high) & digits(low)))) {
+        return false;
+    }
+    // '0'..'9' end in their value; 'A'..'F' in their value less 9, and only they have bit 6.
+    const auto values = [](DigitVector c) { return (c & 0xF) + (c >> 6) * 9; };
+    const DigitVector highValues = values(high);
+    const DigitVector lowValues = values(low);
+    code.Address = (JoinDigits(LaneWord(highValues, 0)) << 16) | JoinDigits(LaneWord(highValues, 4));
+    code.Value = static_cast<std::uint16_t>(JoinDigits(LaneWord(lowValues, 0)));
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::u16string_view> CutTitle(std::u16string_view normalized)
+{
+    if (normalized.size() < 2) {
+        return std::nullopt;
+    }
+    return normalized.substr(1, normalized.size() - 2);
+}
+
+bool IsOffLine(std::u16string_view normalized)
+{
+    return normalized.ends_with(u".OFF");
+}
+
+std::optional<std::u16string_view> CutName(std::u16string_view normalized)
+{
+    if (normalized.size() < 2) {
+        return std::nullopt;
+    }
+    const std::size_t close = normalized.find(u'"', 1);
+    if (close == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return normalized.substr(1, close - 1);
+}
+
+bool IsMasterName(std::u16string_view name)
+{
+    return name == MasterName || name == MasterNameKana;
+}
+
+std::optional<CodeFields> CutCodeFields(std::u16string_view normalized)
+{
+    if (normalized.size() < 12) {
+        return std::nullopt;
+    }
+    return CodeFields{normalized.substr(0, 8), normalized.substr(normalized.size() - 4)};
+}
+
+void EncodeName(ConverterContext& context, std::u16string_view name, std::int64_t lineNumber,
+                std::vector<std::uint8_t>& codes)
+{
+    codes.resize(name.size());
+    bool filler = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        codes[i] = CharToCode(name[i]);
+        filler |= codes[i] == 0;
+    }
+    if (filler) {
+        RefuseLine(context, DiagnosticKind::FillerInName, lineNumber);
+    }
+}
+
+void EncodeTitle(ConverterContext& context, std::u16string_view normalized, std::int64_t lineNumber,
+                 std::vector<std::uint8_t>& codes)
+{
+    codes.clear();
+    const auto title = CutTitle(normalized);
+    if (!title || title->empty()) {
+        RefuseLine(context, title ? DiagnosticKind::TitleEmpty : DiagnosticKind::TitleLineInvalid, lineNumber);
+        return;
+    }
+    if (CharToCode(title->front()) == 0xFF) {
+        RefuseLine(context, DiagnosticKind::TitleFirstCharUnusable, lineNumber);
+        return;
+    }
+    EncodeName(context, *title, lineNumber, codes);
+}
+
+NameLine CutNameLine(ConverterContext& context, std::u16string_view normalized, std::int64_t lineNumber)
+{
+    NameLine cut;
+    cut.Off = IsOffLine(normalized);
+    const auto name = CutName(normalized);
+    if (!name) {
+        RefuseLine(context, DiagnosticKind::NameUnclosed, lineNumber);
+        return cut;
+    }
+    cut.Name = *name;
+    cut.Master = IsMasterName(*name);
+    return cut;
+}
+
+std::optional<Code> ParseCodeLine(ConverterContext& context, std::u16string_view normalized, std::int64_t lineNumber)
+{
+    Code code;
+    const auto fields = CutCodeFields(normalized);
+    if (!fields || !ParseCodeFields(fields->Address.data(), fields->Value.data(), code)) {
+        RefuseLine(context, DiagnosticKind::BadCodeLine, lineNumber);
+        return std::nullopt;
+    }
+    return code;
+}
+
+}  // namespace quv

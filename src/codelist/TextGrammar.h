@@ -1,0 +1,144 @@
+#pragma once
+// The grammar of a text list, the same for both consoles: line classes, the
+// three reading states, and the reading loop over them.
+
+#include "codelist/ConversionError.h"
+#include "codelist/ConversionHost.h"
+#include "codelist/TextLineReader.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace quv {
+
+enum class LineClass { Comment, EndMarker, StopMarker, Blank, Content };
+
+enum class ReadingState { ExpectTitle, ExpectGroupName, InCodes };
+
+// Inline: it runs for every line.
+inline LineClass ClassifyLine(std::u16string_view normalized)
+{
+    if (normalized.empty()) {
+        return LineClass::Blank;
+    }
+    const char16_t first = normalized.front();
+    if (first == u'#' || first == u';') {
+        return LineClass::Comment;
+    }
+    if (first == u'.') {
+        if (normalized == u".END") {
+            return LineClass::EndMarker;
+        }
+        if (normalized == u".STOP") {
+            return LineClass::StopMarker;
+        }
+    }
+    return LineClass::Content;
+}
+
+enum class ReadingEnd { StopMarker, EndOfText, StopRequested };
+
+// The reading loop: one pass per line, PollStop first, then the line is read,
+// counted and normalised, and handed to
+// `handle(LineClass, std::u16string_view normalized, std::int64_t lineNumber)`.
+// ".STOP" is not handed on; it ends reading. A source without a single line
+// is refused.
+template <class Handler>
+ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& handle)
+{
+    TextLineReader reader(source);
+    std::u16string_view line;
+    std::int64_t lineNumber = 0;
+    while (true) {
+        if (host.PollStop()) {
+            return ReadingEnd::StopRequested;
+        }
+        if (!reader.NextNormalized(line)) {
+            if (lineNumber == 0) {
+                throw ConversionError::EmptySource();
+            }
+            return ReadingEnd::EndOfText;
+        }
+        ++lineNumber;
+        const LineClass lineClass = ClassifyLine(line);
+        if (lineClass == LineClass::StopMarker) {
+            return ReadingEnd::StopMarker;
+        }
+        handle(lineClass, line, lineNumber);
+    }
+}
+
+// The grammar over the reading loop. `list` says what each part writes; it provides
+//   Title(line, lineNumber), GroupName(line, lineNumber), CodeLine(line, lineNumber),
+//   bool GroupHasCode(), CloseGroup(), EndGame().
+// ".END" closes a group that holds codes first. When reading ends with a game
+// open, the game is ended the same way, so that every list written reads back;
+// a group without any code is refused at its name line, except that a stop
+// request leaves it out. When checking, a refused line changes the state as
+// if it had been accepted (a title still opens a game, a name a group) and a
+// stray ".END" is passed over, so that one mistake gives one report.
+template <class List>
+ConversionEnd ReadCodeList(ConverterContext& context, List& list)
+{
+    ReadingState state = ReadingState::ExpectTitle;
+    std::int64_t groupLine = 0;
+    const ReadingEnd end = ReadTextList(
+        context.Source, context.Host, [&](LineClass lineClass, std::u16string_view line, std::int64_t lineNumber) {
+            switch (lineClass) {
+            case LineClass::Comment:
+            case LineClass::StopMarker:
+                return;
+            case LineClass::EndMarker:
+                if (state == ReadingState::ExpectTitle) {
+                    RefuseLine(context, DiagnosticKind::EndWithoutTitle, lineNumber);
+                    return;
+                }
+                if (state == ReadingState::InCodes) {
+                    if (list.GroupHasCode()) {
+                        list.CloseGroup();
+                    } else {
+                        RefuseLine(context, DiagnosticKind::GroupWithoutCode, groupLine);
+                    }
+                }
+                list.EndGame();
+                state = ReadingState::ExpectTitle;
+                return;
+            case LineClass::Blank:
+                // Before a group's first code a blank line is only spacing; it does not end the group.
+                if (state == ReadingState::InCodes && list.GroupHasCode()) {
+                    list.CloseGroup();
+                    state = ReadingState::ExpectGroupName;
+                }
+                return;
+            case LineClass::Content:
+                break;
+            }
+            switch (state) {
+            case ReadingState::ExpectTitle:
+                list.Title(line, lineNumber);
+                state = ReadingState::ExpectGroupName;
+                break;
+            case ReadingState::ExpectGroupName:
+                groupLine = lineNumber;
+                list.GroupName(line, lineNumber);
+                state = ReadingState::InCodes;
+                break;
+            case ReadingState::InCodes:
+                list.CodeLine(line, lineNumber);
+                break;
+            }
+        });
+    if (state == ReadingState::InCodes) {
+        if (list.GroupHasCode()) {
+            list.CloseGroup();
+        } else if (end != ReadingEnd::StopRequested) {
+            RefuseLine(context, DiagnosticKind::GroupWithoutCode, groupLine);
+        }
+    }
+    if (state != ReadingState::ExpectTitle) {
+        list.EndGame();
+    }
+    return end == ReadingEnd::StopRequested ? ConversionEnd::Stopped : ConversionEnd::Completed;
+}
+
+}  // namespace quv
