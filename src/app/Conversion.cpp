@@ -109,7 +109,7 @@ ConversionOutcome Convert(const ConversionRequest& request, ConversionHost& host
     }
 }
 
-ConversionOutcome Check(const ConversionRequest& request, ConversionHost& host)
+ConversionOutcome Check(const ConversionRequest& request, FileHost& host)
 {
     const SourceTime modified = ModificationTimeFor(request);
     SourceFile sourceFile = OpenSource(request);
@@ -127,7 +127,8 @@ ConversionOutcome Check(const ConversionRequest& request, ConversionHost& host)
         throw WithSystemReason(failure, sourceFile, nullptr);
     }
     host.Report(Diagnostic{.Kind = DiagnosticKind::GamesRead, .Value = result.Games});
-    if (request.Direction == Direction::TxtToBin) {
+    // The size of a list that would not be written would only mislead.
+    if (request.Direction == Direction::TxtToBin && !host.HadError()) {
         host.Report(Diagnostic{.Kind = DiagnosticKind::ListSize, .Value = sink.Count()});
     }
     return OutcomeOf(result.End);

@@ -52,8 +52,8 @@ ConversionOutcome RunConversion(const ConversionRequest& request, ConversionHost
 
 // Reads the source as its conversion would, writing nothing, and reports
 // every problem to the host (a refused line does not end reading), then what
-// the conversion would give: the games read and, for a text list, the size of
-// its binary list. Failed when an error was reported; the output path is not used.
+// the conversion would give: the games read and, for a text list without
+// errors, the size of its binary list. Failed when an error was reported; the output path is not used.
 ConversionOutcome CheckList(const ConversionRequest& request, ConversionHost& host);
 
 }  // namespace quv

@@ -129,5 +129,105 @@ TEST(Conversion, HeaderLineCarriesTheSourceModificationTimeInLocalTime)
               CrLfLines({"#--- Playstation CODES.BIN 1997/10/16(Thu) 12:34:18 ---", "#"}));
 }
 
+// One list with a mistake in each of several games, for either console.
+std::string FaultyList(const ConsoleTraits& console)
+{
+    std::vector<std::string_view> lines = {
+        "\"FIRST\"",         // 1
+        "\"HP\"",            // 2
+        "8009C3E0 03G7",     // 3  a G in the value
+        "",                  // 4
+        "\"MP",              // 5  no closing quote: still opens a group
+        "8009C3E2 00C8",     // 6
+        ".END",              // 7
+        ".END",              // 8  a second end
+        "\"\"",              // 9  an empty title: still opens a game
+        "\"LIVES\"",         // 10 a group without a code
+        ".END",              // 11
+        "\"THIRD\"",         // 12
+        "\"MANY\"",          // 13
+    };
+    for (int i = 0; i <= console.MaxCodesPerGroup; ++i) {
+        lines.push_back("80000000 0001");  // 14 on; the last is one too many
+    }
+    lines.push_back(".END");
+    std::string text;
+    for (const auto line : lines) {
+        text += Cp932(line) + "\r\n";
+    }
+    return text;
+}
+
+class CheckList : public testing::TestWithParam<Machine> {};
+
+TEST_P(CheckList, ReportsEveryMistakeOnceAndWritesNothing)
+{
+    const ConsoleTraits& console = TraitsOf(GetParam());
+    TemporaryFolder folder;
+    const std::string text = FaultyList(console);
+    WriteFile(folder / "LIST.txt", text);
+    RecordingHost host;
+    const auto request = MakeRequest(GetParam(), Direction::TxtToBin, folder.Path().u16string(), u"LIST.txt");
+    EXPECT_EQ(quv::CheckList(request, host), ConversionOutcome::Failed);
+
+    std::vector<std::string> found;
+    for (const Diagnostic& d : host.Diagnostics) {
+        found.push_back(std::string(KindName(d.Kind)) + "@" + std::to_string(d.Line));
+        EXPECT_EQ(d.Path, request.SourcePath);
+    }
+    const std::string tooMany = "too-many-codes@" + std::to_string(14 + console.MaxCodesPerGroup);
+    EXPECT_EQ(found, (std::vector<std::string>{"bad-code-line@3", "name-unclosed@5", "end-without-title@8",
+                                               "title-empty@9", "group-without-code@10", tooMany, "games-read@0"}));
+    EXPECT_EQ(host.Diagnostics.at(6).Value, 3);
+    EXPECT_EQ(ReadFile(folder / "LIST.txt"), text);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"LIST.txt"});
+}
+
+TEST_P(CheckList, ACleanListGetsOnlyItsSizeAndTheSizeOfWhatItWouldWrite)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "LIST.txt", CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ".END"}));
+    RecordingHost host;
+    const auto request = MakeRequest(GetParam(), Direction::TxtToBin, folder.Path().u16string(), u"LIST.txt");
+    EXPECT_EQ(quv::CheckList(request, host), ConversionOutcome::Completed);
+    ASSERT_EQ(host.Diagnostics.size(), 2u);
+    EXPECT_EQ(host.Diagnostics[0].Kind, DiagnosticKind::GamesRead);
+    EXPECT_EQ(host.Diagnostics[0].Value, 1);
+    EXPECT_EQ(host.Diagnostics[1].Kind, DiagnosticKind::ListSize);
+
+    RecordingHost converting;
+    EXPECT_EQ(RunConversion(request, converting), ConversionOutcome::Completed);
+    EXPECT_EQ(host.Diagnostics[1].Value, static_cast<std::int64_t>(ReadFile(folder / "LIST.bin").size()));
+}
+
+TEST_P(CheckList, ABinaryListNamesWhereItIsCutShort)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "LIST.txt", CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ".END", "\"CD\"", ".END"}));
+    RecordingHost converting;
+    ASSERT_EQ(RunConversion(MakeRequest(GetParam(), Direction::TxtToBin, folder.Path().u16string(), u"LIST.txt"),
+                            converting),
+              ConversionOutcome::Completed);
+    std::string list = ReadFile(folder / "LIST.bin");
+    const std::int64_t secondGame = static_cast<std::int64_t>(list.size()) - 14 - (GetParam() == Machine::Saturn ? 6 : 5);
+    list.resize(static_cast<std::size_t>(secondGame + 2));
+    WriteFile(folder / "CUT.bin", list);
+
+    RecordingHost host;
+    const auto request = MakeRequest(GetParam(), Direction::BinToTxt, folder.Path().u16string(), u"CUT.bin");
+    EXPECT_EQ(quv::CheckList(request, host), ConversionOutcome::Completed);
+    ASSERT_EQ(host.Diagnostics.size(), 2u) << U8(host.Messages.at(0));
+    EXPECT_EQ(host.Diagnostics[0].Kind, DiagnosticKind::ListCutShort);
+    EXPECT_EQ(host.Diagnostics[0].Offset, secondGame);
+    EXPECT_EQ(host.Diagnostics[1].Kind, DiagnosticKind::GamesRead);
+    EXPECT_EQ(host.Diagnostics[1].Value, 1);
+    EXPECT_FALSE(fs::exists(folder / "CUT.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothConsoles, CheckList, testing::Values(Machine::Playstation, Machine::Saturn),
+                         [](const testing::TestParamInfo<Machine>& row) {
+                             return std::string(TraitsOf(row.param).Id);
+                         });
+
 }  // namespace
 }  // namespace quv::test

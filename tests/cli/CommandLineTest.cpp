@@ -1,8 +1,12 @@
 // quvconv-cli as a real process.
 
 #include "TestSupport.h"
+#include "playstation/PlaystationExample.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
 
 #include <csignal>
 #include <fcntl.h>
@@ -84,6 +88,57 @@ TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)
     EXPECT_EQ(result.ExitCode, 1);
     const std::string ask = "ゲーム機を判別できません。--console playstation または --console saturn を指定してください。\n";
     EXPECT_EQ(result.Err, "plain.txt: " + ask + "odd.bin: " + ask);
+}
+
+// Every problem of each list, one line each in the form editors read, and nothing written.
+TEST(CommandLine, CheckReportsEveryProblemAndWritesNothing)
+{
+    TemporaryFolder folder;
+    const std::string faulty = CrLfLines({"\"FIRST\"", "\"HP\"", "8009C3E0 03G7", "", "\"MP", "8009C3E2 00C8", ".END",
+                                          ".END", "\"\"", "\"LIVES\"", ".END", "\"LAST\"", "\"X\".OFF", "1 2"});
+    WriteFile(folder / "faulty.txt", faulty);
+    WriteFile(folder / "good.txt", ExampleText);
+    WriteFile(folder / "cut.bin", (PlaystationHeader + PlaystationExampleGame + PlaystationTerminator).substr(0, 30));
+    const auto result = RunCli(folder.Path(), {"--check", "--console", "ps", "faulty.txt", "good.txt", "cut.bin"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, "faulty.txt:3: コードの書式が正しくありません。\n"
+                          "faulty.txt:5: コード名の行に閉じる「\"」がありません。\n"
+                          "faulty.txt:8: タイトルのない.ENDがあります。\n"
+                          "faulty.txt:9: タイトルが空です。\n"
+                          "faulty.txt:10: コードが1つもないコード名があります。\n"
+                          "faulty.txt:14: コードの書式が正しくありません。\n"
+                          "faulty.txt: 3本のゲームを読み込みました。\n"
+                          "good.txt: 1本のゲームを読み込みました。\n"
+                          "good.txt: 変換後のファイルサイズは74Byteです。\n"
+                          "cut.bin: offset 19: ファイルが途中で終わっています。(オフセット 19)\n"
+                          "cut.bin: 0本のゲームを読み込みました。\n");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"cut.bin", "faulty.txt", "good.txt"}));
+    EXPECT_EQ(ReadFile(folder / "faulty.txt"), faulty);
+
+    // Warnings alone do not fail a check.
+    EXPECT_EQ(RunCli(folder.Path(), {"--check", "cut.bin", "--console=ps"}).ExitCode, 0);
+}
+
+TEST(CommandLine, CheckSpeaksJsonLinesForTools)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.txt", CrLfLines({"\"A\"", "\"G\"", "XYZ", ".END"}));
+    const auto result = RunCli(folder.Path(), {"--check", "--json", "--console", "saturn", "a.txt", "b.doc"});
+    EXPECT_EQ(result.ExitCode, 1);
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(result.Out);
+    for (std::string line; std::getline(lines, line);) {
+        objects.push_back(nlohmann::json::parse(line));  // throws, failing the test, unless each line is JSON
+    }
+    ASSERT_EQ(objects.size(), 3u) << result.Out;
+    EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"file":"a.txt","line":3,"severity":"error","kind":"bad-code-line",
+                                                    "message":"コードの書式が正しくありません。"})"));
+    EXPECT_EQ(objects[1]["kind"], "games-read");
+    EXPECT_EQ(objects[1]["severity"], "note");
+    EXPECT_EQ(objects[2]["file"], "b.doc");
+    EXPECT_EQ(objects[2]["kind"], "wrong-extension");
+    EXPECT_FALSE(objects[2].contains("line"));
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo)
