@@ -61,6 +61,7 @@ bool IsUnwritten(char32_t cp)
 // Appends the code page's bytes for `ch`, which is no surrogate.
 void EncodeUnit(char16_t ch, std::string& out)
 {
+    // ASCII that decodes to itself encodes to itself: no need to look it up.
     if (ch < 0x80 && cp932::Bytes[ch] == ch) {
         out.push_back(static_cast<char>(ch));
         return;

@@ -10,7 +10,6 @@
 
 #include <unicode/uvernum.h>
 
-#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
