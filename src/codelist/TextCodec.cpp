@@ -1,98 +1,112 @@
 #include "codelist/TextCodec.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ustring.h>
+#include "codelist/Cp932Tables.h"
 
-#include <algorithm>
 #include <array>
-#include <memory>
-#include <stdexcept>
+#include <bit>
+#include <cstdint>
 
 namespace quv {
 namespace {
 
-// One U+FFFD per undecodable byte, whatever the reason ICU gives.
-void ReplaceEachByte(const void*, UConverterToUnicodeArgs* args, const char*, int32_t length,
-                     UConverterCallbackReason reason, UErrorCode* error)
-{
-    if (reason > UCNV_IRREGULAR) {
-        return;  // reset, close, clone: nothing to replace
-    }
-    *error = U_ZERO_ERROR;
-    const UChar replacement = ReplacementChar;
-    for (int32_t i = 0; i < length && U_SUCCESS(*error); ++i) {
-        ucnv_cbToUWriteUChars(args, &replacement, 1, 0, error);
-    }
-}
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterPtr OpenCp932()
-{
-    UErrorCode error = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open("windows-932", &error));
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("the code page 932 converter is missing from ICU");
-    }
-    ucnv_setToUCallBack(converter.get(), ReplaceEachByte, nullptr, nullptr, nullptr, &error);
-    ucnv_setSubstChars(converter.get(), "?", 1, &error);
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("the code page 932 converter cannot be set up");
-    }
-    return converter;
-}
-
-UConverter* Cp932()
-{
-    // ICU converters keep state between calls, so each thread has its own.
-    thread_local ConverterPtr converter = OpenCp932();
-    return converter.get();
-}
-
 // Most lines hold only single-byte characters (ASCII and half-width kana).
-// They decode through this table without the converter, which then is never
-// opened for such a list. A byte marked Slow starts a double-byte character,
-// does not decode alone, or is one of the control codes 1A, 1C and 7F (which
-// the converter maps its own way), and sends its line through the converter.
+// They decode through this table in one plain loop. A byte marked Slow starts
+// a pair, does not decode alone, or is one of the control codes 1A, 1C and 7F,
+// which the code page maps to one another: readers that take ASCII to decode
+// to itself must never meet those on the fast road.
 constexpr char16_t Slow = Cp932MultiByte;
-constexpr char16_t FirstHalfWidthKana = 0xFF61;
-constexpr unsigned char FirstHalfWidthKanaByte = 0xA1;
-constexpr unsigned char LastHalfWidthKanaByte = 0xDF;
 
-constexpr std::array<char16_t, 256> SingleBytes = [] {
-    std::array<char16_t, 256> table{};
-    table.fill(Slow);
-    for (char16_t byte = 0; byte < 0x80; ++byte) {
-        table[byte] = byte;
-    }
-    table[0x1A] = table[0x1C] = table[0x7F] = Slow;
-    for (unsigned byte = FirstHalfWidthKanaByte; byte <= LastHalfWidthKanaByte; ++byte) {
-        table[byte] = static_cast<char16_t>(FirstHalfWidthKana + (byte - FirstHalfWidthKanaByte));
-    }
-    return table;
-}();
-
-// The byte of a character that SingleBytes decodes from one byte, or 0 for any other.
-constexpr unsigned char SingleByteOf(char16_t ch)
+const std::array<char16_t, 256>& SingleBytes()
 {
-    if (ch < 0x80) {
-        return SingleBytes[ch] == ch ? static_cast<unsigned char>(ch) : 0;
+    // 256 look-ups on first use: the generated tables are not constant expressions here.
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> singles{};
+        for (std::size_t byte = 0; byte < singles.size(); ++byte) {
+            const char16_t ch = cp932::Bytes[byte];
+            const bool whole = ch != cp932::LeadByte && ch != ReplacementChar;
+            singles[byte] = whole && (byte >= 0x80 || ch == byte) ? ch : Slow;
+        }
+        return singles;
+    }();
+    return table;
+}
+
+constexpr bool IsSurrogate(char16_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDFFF;
+}
+constexpr bool IsHighSurrogate(char16_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t ch)
+{
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
+constexpr char32_t JoinSurrogates(char16_t high, char16_t low)
+{
+    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
+
+bool IsUnwritten(char32_t cp)
+{
+    for (std::size_t i = 0; i < cp932::UnwrittenCount; ++i) {
+        if (cp >= cp932::Unwritten[i].first && cp <= cp932::Unwritten[i].last) {
+            return true;
+        }
     }
-    if (ch >= FirstHalfWidthKana && ch <= FirstHalfWidthKana + (LastHalfWidthKanaByte - FirstHalfWidthKanaByte)) {
-        return static_cast<unsigned char>(FirstHalfWidthKanaByte + (ch - FirstHalfWidthKana));
+    return false;
+}
+
+// Appends the code page's bytes for `ch`, which is no surrogate.
+void EncodeUnit(char16_t ch, std::string& out)
+{
+    // ASCII that decodes to itself encodes to itself: no need to look it up.
+    if (ch < 0x80 && cp932::Bytes[ch] == ch) {
+        out.push_back(static_cast<char>(ch));
+        return;
     }
-    return 0;
+    const std::size_t block = ch >> cp932::BlockBits;
+    const unsigned bit = ch & ((1u << cp932::BlockBits) - 1);
+    const std::uint64_t held = cp932::Held[block];
+    if ((held >> bit & 1) == 0) {
+        if (!IsUnwritten(ch)) {
+            out.push_back('?');
+        }
+        return;
+    }
+    const auto before = static_cast<std::size_t>(std::popcount(held & ((std::uint64_t{1} << bit) - 1)));
+    const unsigned bytes = cp932::Encoded[cp932::First[block] + before];
+    if (bytes > 0xFF) {
+        out.push_back(static_cast<char>(bytes >> 8));
+    }
+    out.push_back(static_cast<char>(bytes & 0xFF));
+}
+
+void AppendUtf8(char32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | cp >> 6));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | cp >> 12));
+        out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | cp >> 18));
+        out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
 }
 
 }  // namespace
 
 const std::array<char16_t, 256>& Cp932SingleBytes()
 {
-    return SingleBytes;
+    return SingleBytes();
 }
 
 bool DecodeSingleBytes(const std::array<char16_t, 256>& table, std::string_view bytes, char16_t* out)
@@ -108,21 +122,39 @@ bool DecodeSingleBytes(const std::array<char16_t, 256>& table, std::string_view 
 
 void DecodeCp932(std::string_view bytes, std::u16string& out)
 {
+    // No byte gives more than one character, so the text fits in as many units.
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
-    if (DecodeSingleBytes(SingleBytes, bytes, out.data() + start)) {
+    char16_t* const first = out.data() + start;
+    if (DecodeSingleBytes(SingleBytes(), bytes, first)) {
         return;
     }
-    // A byte never gives more than one UTF-16 unit in this code page.
-    UConverter* converter = Cp932();
-    ucnv_resetToUnicode(converter);
-    UChar* first = reinterpret_cast<UChar*>(out.data() + start);
-    UChar* last = first;
-    const char* source = bytes.data();
-    UErrorCode error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &last, first + bytes.size(), &source, bytes.data() + bytes.size(), nullptr, true, &error);
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("code page 932 decoding failed");
+    char16_t* last = first;
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = byte + bytes.size();
+    while (byte != end) {
+        const char16_t single = cp932::Bytes[*byte];
+        if (single != cp932::LeadByte) {
+            *last++ = single;
+            ++byte;
+            continue;
+        }
+        char16_t pair = cp932::LeadAlone;
+        if (end - byte >= 2 && byte[1] >= cp932::FirstTrail && byte[1] <= cp932::LastTrail) {
+            pair = cp932::Pairs[cp932::LeadRows[byte[0]]][byte[1] - cp932::FirstTrail];
+        }
+        if (pair == cp932::LeadAlone) {
+            *last++ = ReplacementChar;
+            ++byte;
+            continue;
+        }
+        if (pair == cp932::UnassignedPair) {
+            *last++ = ReplacementChar;
+            *last++ = ReplacementChar;
+        } else {
+            *last++ = pair;
+        }
+        byte += 2;
     }
     out.resize(start + static_cast<std::size_t>(last - first));
 }
@@ -136,27 +168,19 @@ std::u16string DecodeCp932(std::string_view bytes)
 
 void EncodeCp932(std::u16string_view text, std::string& out)
 {
-    // Text of single-byte characters (NUL aside) needs no converter either.
-    const bool singleBytes = std::all_of(text.begin(), text.end(), [](char16_t ch) { return SingleByteOf(ch) != 0; });
-    if (singleBytes) {
-        for (const char16_t ch : text) {
-            out.push_back(static_cast<char>(SingleByteOf(ch)));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (!IsSurrogate(ch)) {
+            EncodeUnit(ch, out);
+        } else if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            // The code page holds nothing beyond U+FFFF.
+            if (!IsUnwritten(JoinSurrogates(ch, text[++i]))) {
+                out.push_back('?');
+            }
+        } else {
+            out.push_back('?');
         }
-        return;
     }
-    UConverter* converter = Cp932();
-    ucnv_resetFromUnicode(converter);
-    const std::size_t start = out.size();
-    out.resize(start + text.size() * 2 + 2);
-    char* target = out.data() + start;
-    const UChar* source = reinterpret_cast<const UChar*>(text.data());
-    UErrorCode error = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, source + text.size(), nullptr, true,
-                     &error);
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("code page 932 encoding failed");
-    }
-    out.resize(static_cast<std::size_t>(target - out.data()));
 }
 
 std::string EncodeCp932(std::u16string_view text)
@@ -168,32 +192,75 @@ std::string EncodeCp932(std::u16string_view text)
 
 std::string ToUtf8(std::u16string_view text)
 {
-    std::string bytes(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strToUTF8WithSub(bytes.data(), static_cast<int32_t>(bytes.size()), &length,
-                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                       ReplacementChar, nullptr, &error);
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("UTF-8 encoding failed");
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (!IsSurrogate(ch)) {
+            AppendUtf8(ch, bytes);
+        } else if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(JoinSurrogates(ch, text[i + 1]), bytes);
+            ++i;
+        } else {
+            AppendUtf8(ReplacementChar, bytes);
+        }
     }
-    bytes.resize(static_cast<std::size_t>(length));
     return bytes;
 }
 
 void DecodeUtf8(std::string_view bytes, std::u16string& out)
 {
+    // A malformed sequence gives one ReplacementChar for its longest start that
+    // could still have become a character (and no less than its first byte);
+    // decoding goes on at the byte that ended it. No byte gives more than one unit.
     const std::size_t start = out.size();
-    out.resize(start + bytes.size() + 1);
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data() + start), static_cast<int32_t>(bytes.size() + 1),
-                         &length, bytes.data(), static_cast<int32_t>(bytes.size()), ReplacementChar, nullptr,
-                         &error);
-    if (U_FAILURE(error)) {
-        throw std::runtime_error("UTF-8 decoding failed");
+    out.resize(start + bytes.size());
+    char16_t* const first = out.data() + start;
+    char16_t* last = first;
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = byte + bytes.size();
+    while (byte != end) {
+        const unsigned lead = *byte++;
+        if (lead < 0x80) {
+            *last++ = static_cast<char16_t>(lead);
+            continue;
+        }
+        int following = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        char32_t cp = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            cp = lead & 0x0F;
+            low = lead == 0xE0 ? 0xA0 : low;    // no overlong forms
+            high = lead == 0xED ? 0x9F : high;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            cp = lead & 0x07;
+            low = lead == 0xF0 ? 0x90 : low;    // no overlong forms
+            high = lead == 0xF4 ? 0x8F : high;  // nothing beyond U+10FFFF
+        } else {
+            *last++ = ReplacementChar;
+            continue;
+        }
+        for (; following > 0 && byte != end && *byte >= low && *byte <= high; --following) {
+            cp = cp << 6 | (*byte++ & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (following != 0) {
+            *last++ = ReplacementChar;
+        } else if (cp >= 0x10000) {
+            *last++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
+            *last++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+        } else {
+            *last++ = static_cast<char16_t>(cp);
+        }
     }
-    out.resize(start + static_cast<std::size_t>(length));
+    out.resize(start + static_cast<std::size_t>(last - first));
 }
 
 std::u16string FromUtf8(std::string_view bytes)

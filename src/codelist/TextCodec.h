@@ -16,9 +16,10 @@ void DecodeCp932(std::string_view bytes, std::u16string& out);
 std::u16string DecodeCp932(std::string_view bytes);
 
 // The character of every byte that is a whole character of code page 932 by
-// itself, and Cp932MultiByte for a byte that starts a double-byte character
-// or does not decode alone. For decoders that take a faster road on lines of
-// single-byte characters.
+// itself, and Cp932MultiByte for a byte that starts a double-byte character,
+// does not decode alone, or is one of the control codes 1A, 1C and 7F (which
+// decode to U+001C, U+007F and U+001A: so every other byte below 80 decodes to
+// itself). For decoders that take a faster road on lines of single-byte characters.
 inline constexpr char16_t Cp932MultiByte = 0xFFFF;
 const std::array<char16_t, 256>& Cp932SingleBytes();
 
@@ -28,7 +29,8 @@ const std::array<char16_t, 256>& Cp932SingleBytes();
 bool DecodeSingleBytes(const std::array<char16_t, 256>& table, std::string_view bytes, char16_t* out);
 
 // Encodes to code page 932 and appends to `out`; a character the code page
-// cannot hold is written as "?".
+// cannot hold is written as "?", or as nothing when it is meant to be
+// invisible (soft hyphen, zero-width space, variation selector, ...).
 void EncodeCp932(std::u16string_view text, std::string& out);
 std::string EncodeCp932(std::u16string_view text);
 
