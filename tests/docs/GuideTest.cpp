@@ -251,5 +251,12 @@ TEST(GuideTest, ManualPagesRenderWithoutWarningsAndHoldEveryEntry)
     }
 }
 
+TEST(GuideTest, CommandLineHelpPointsToTheManualPage)
+{
+    const auto help = test::RunCli(fs::current_path(), {"--help"});
+    EXPECT_EQ(0, help.ExitCode);
+    EXPECT_NE(std::string::npos, help.Out.find("man 5 quvconv-list")) << help.Out;
+}
+
 }  // namespace
 }  // namespace quv
