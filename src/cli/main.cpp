@@ -178,6 +178,7 @@ int main(int argc, char** argv)
     CLI::App app{"Converts QUV code lists between text (.txt) and binary (.bin) form, or checks them.\n"
                  "Each FILE converts by its extension: .txt to .bin, .bin to .txt, written beside it.",
                  "quvconv-cli"};
+    app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
     std::string console;
     std::vector<std::string> files;
     bool check = false;

@@ -1,0 +1,262 @@
+// The list-format guide and its manual page against the program: every
+// diagnostic has an entry in both languages, every entry names a diagnostic
+// that exists and shows its text as the program composes it, the examples
+// do what the entries say, and the pages render without a warning.
+
+#include "TestSupport.h"
+
+#include "app/Consoles.h"
+#include "codelist/Diagnostic.h"
+#include "codelist/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DocsDir = QUV_DOCS_DIR;
+const fs::path ManDir = QUV_MAN_DIR;
+
+struct Guide {
+    std::string File;
+    fs::path Page;  // its manual page
+};
+
+const std::vector<Guide> Guides = {
+    {"list-format.ja.md", ManDir / "ja" / "man5" / "quvconv-list.5"},
+    {"list-format.md", ManDir / "man5" / "quvconv-list.5"},
+};
+
+// One diagnostic's entry: its text up to the next heading, and its code blocks.
+struct Entry {
+    int Count = 0;  // entries under this name; more than one is a mistake too
+    std::string Text;
+    std::vector<std::string> Examples;
+};
+
+// The code blocks of `text`, in order.
+std::vector<std::string> CodeBlocks(const std::string& text)
+{
+    std::vector<std::string> blocks;
+    std::istringstream lines(text);
+    std::string line;
+    std::string* block = nullptr;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("```")) {
+            block = block == nullptr ? &blocks.emplace_back() : nullptr;
+        } else if (block != nullptr) {
+            *block += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+// The entries of a guide by their "### `name`" headings.
+std::map<std::string, Entry> Entries(const std::string& guide)
+{
+    std::map<std::string, Entry> entries;
+    std::istringstream lines(guide);
+    std::string line;
+    Entry* current = nullptr;
+    bool inCode = false;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("```")) {
+            inCode = !inCode;
+        }
+        if (!inCode && line.starts_with("#")) {
+            current = nullptr;
+            if (line.starts_with("### `") && line.size() > 6 && line.ends_with("`")) {
+                current = &entries[line.substr(5, line.size() - 6)];
+                ++current->Count;
+                continue;
+            }
+        }
+        if (current != nullptr) {
+            current->Text += line + "\n";
+        }
+    }
+    for (auto& [name, entry] : entries) {
+        entry.Examples = CodeBlocks(entry.Text);
+    }
+    return entries;
+}
+
+std::string ReadGuide(const std::string& file)
+{
+    return test::ReadFile(DocsDir / file);
+}
+
+TEST(GuideTest, EveryDiagnosticHasOneEntryAndEveryEntryADiagnostic)
+{
+    for (const Guide& guide : Guides) {
+        SCOPED_TRACE(guide.File);
+        const auto entries = Entries(ReadGuide(guide.File));
+        for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+            const std::string name(KindName(kind));
+            const auto found = entries.find(name);
+            EXPECT_TRUE(found != entries.end()) << "no entry \"### `" << name << "`\"";
+            if (found != entries.end()) {
+                EXPECT_EQ(1, found->second.Count) << name;
+            }
+        }
+        for (const auto& [name, entry] : entries) {
+            EXPECT_TRUE(KindFromName(name).has_value()) << "entry for a diagnostic that does not exist: " << name;
+        }
+    }
+}
+
+// The text the program composes, with its numbers left out: every piece
+// between them stands in the entry. The command line shows a message on one
+// line, so the pieces are cut at line breaks too.
+TEST(GuideTest, EveryEntryShowsTheProgramsText)
+{
+    constexpr std::int64_t Number = 987654321;
+    for (const Guide& guide : Guides) {
+        SCOPED_TRACE(guide.File);
+        const auto entries = Entries(ReadGuide(guide.File));
+        for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+            const std::string name(KindName(kind));
+            const auto found = entries.find(name);
+            if (found == entries.end()) {
+                continue;  // reported above
+            }
+            std::string text = ToUtf8(DiagnosticText(Diagnostic{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number}));
+            for (char& ch : text) {
+                if (ch == '\n') {
+                    ch = '\x1F';
+                }
+            }
+            const std::string number = std::to_string(Number);
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                std::size_t end = std::min(text.find(number, start), text.find('\x1F', start));
+                end = std::min(end, text.size());
+                const std::string piece = text.substr(start, end - start);
+                EXPECT_NE(std::string::npos, found->second.Text.find(piece))
+                    << name << ": the entry does not show \"" << piece << "\"";
+                start = end + (text.compare(end, number.size(), number) == 0 ? number.size() : 1);
+            }
+        }
+    }
+}
+
+// An entry's first example draws its diagnostic and its second does not draw
+// any: they are read by the real converter, checking, with the lines that
+// make them a whole list around them. Entries whose examples are not lines of
+// a list, or stand for many lines, have no row.
+struct ExampleCase {
+    std::string Kind;
+    Machine Console = Machine::Playstation;
+    std::string Before{};
+    std::string After{};
+};
+
+const std::vector<ExampleCase> ExampleCases = {
+    {"title-line-invalid"},
+    {"title-empty"},
+    {"title-first-char-unusable"},
+    {"filler-in-name"},
+    {"name-unclosed", Machine::Playstation, "\"T\"\n"},
+    {"name-too-long", Machine::Playstation, "\"T\"\n", "8009C3E0 03E7\n"},
+    {"bad-code-line", Machine::Playstation, "\"T\"\n"},
+    {"end-without-title", Machine::Playstation, "\"T\"\n\"HP\"\n8009C3E0 03E7\n"},
+    {"group-without-code", Machine::Playstation, "\"T\"\n"},
+    {"master-not-first", Machine::Saturn},
+};
+
+std::vector<Diagnostic> Check(Machine console, const std::string& utf8Text)
+{
+    // The guide is UTF-8; the mark says so to the reader.
+    const std::string source = "\xEF\xBB\xBF" + utf8Text;
+    return test::RunConverter(TraitsOf(console).TxtToBin, source, 0, u"LIST.TXT", true).Diagnostics;
+}
+
+std::string Names(const std::vector<Diagnostic>& diagnostics)
+{
+    std::string names;
+    for (const Diagnostic& d : diagnostics) {
+        names += std::string(KindName(d.Kind)) + " (line " + std::to_string(d.Line) + ") ";
+    }
+    return names;
+}
+
+TEST(GuideTest, WrongExamplesDrawTheirDiagnosticAndRightOnesNothing)
+{
+    for (const Guide& guide : Guides) {
+        const auto entries = Entries(ReadGuide(guide.File));
+        for (const ExampleCase& row : ExampleCases) {
+            SCOPED_TRACE(guide.File + ": " + row.Kind);
+            const auto found = entries.find(row.Kind);
+            ASSERT_TRUE(found != entries.end());
+            ASSERT_GE(found->second.Examples.size(), 2u);
+            const auto wrong = Check(row.Console, row.Before + found->second.Examples[0] + row.After);
+            const auto kind = KindFromName(row.Kind);
+            EXPECT_TRUE(std::any_of(wrong.begin(), wrong.end(), [&](const Diagnostic& d) { return d.Kind == kind; }))
+                << "the wrong example gives: " << Names(wrong);
+            const auto right = Check(row.Console, row.Before + found->second.Examples[1] + row.After);
+            EXPECT_TRUE(right.empty()) << "the right example gives: " << Names(right);
+        }
+    }
+}
+
+// The guide's first example is a whole list, found the console by its first line.
+TEST(GuideTest, FirstExampleIsAListThatConvertsAsItIs)
+{
+    for (const Guide& guide : Guides) {
+        SCOPED_TRACE(guide.File);
+        const auto blocks = CodeBlocks(ReadGuide(guide.File));
+        ASSERT_FALSE(blocks.empty());
+        const auto console = DetectMachine(blocks.front(), Direction::TxtToBin);
+        ASSERT_TRUE(console.has_value());
+        const auto diagnostics = Check(*console, blocks.front());
+        EXPECT_TRUE(diagnostics.empty()) << Names(diagnostics);
+    }
+}
+
+// What man runs in a UTF-8 locale, with every warning on; its output and status.
+test::ProcessResult Groff(const fs::path& page)
+{
+    return test::ChildProcess({"/bin/sh", "-c", "exec groff -ww -z -man -k -Tutf8 \"$0\"", page.string()},
+                              fs::current_path())
+        .Wait();
+}
+
+TEST(GuideTest, ManualPagesRenderWithoutWarningsAndHoldEveryEntry)
+{
+    for (const Guide& guide : Guides) {
+        SCOPED_TRACE(guide.Page.string());
+        const std::string page = test::ReadFile(guide.Page);
+        ASSERT_FALSE(page.empty());
+        const auto groff = Groff(guide.Page);
+        EXPECT_EQ(0, groff.ExitCode);
+        EXPECT_EQ("", groff.Out + groff.Err);
+        for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+            std::string heading = ".SS \"\\fB";
+            for (const char ch : KindName(kind)) {
+                heading += ch == '-' ? std::string("\\-") : std::string(1, ch);
+            }
+            heading += "\\fR\"";
+            EXPECT_NE(std::string::npos, page.find(heading)) << heading;
+        }
+    }
+}
+
+TEST(GuideTest, CommandLineHelpPointsToTheManualPage)
+{
+    const auto help = test::RunCli(fs::current_path(), {"--help"});
+    EXPECT_EQ(0, help.ExitCode);
+    EXPECT_NE(std::string::npos, help.Out.find("man 5 quvconv-list")) << help.Out;
+}
+
+}  // namespace
+}  // namespace quv
