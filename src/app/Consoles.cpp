@@ -64,8 +64,12 @@ std::optional<Machine> DetectMachine(std::string_view head, Direction direction)
                 return console.Machine;
             }
         } else {
-            const std::string line = std::string(HeaderLinePrefix) + ToUtf8(console.HeaderWord) + " ";
-            if (head.starts_with(line)) {
+            // The word ends the line or a space follows it: an editor may have
+            // trimmed the rest of a header line typed by hand.
+            const std::string word = std::string(HeaderLinePrefix) + ToUtf8(console.HeaderWord);
+            if (head.starts_with(word) &&
+                (head.size() == word.size() || head[word.size()] == ' ' || head[word.size()] == '\r' ||
+                 head[word.size()] == '\n')) {
                 return console.Machine;
             }
         }
