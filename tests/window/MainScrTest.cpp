@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -360,6 +361,113 @@ private slots:
         ClickDirectory(QFileInfo(path_).fileName());
         QCOMPARE(File1()->Path(), path_);
         QCOMPARE(Names(File1()), QStringList{"top.txt"});
+    }
+
+    // Fault 1 of issue 10: a folder name wider than the tree made the first
+    // arrow key scroll the tree sideways until no name was left in sight.
+    void arrowKeysKeepTheFolderNameInView()
+    {
+        QVERIFY(QDir(path_).mkpath("sub1"));
+        QVERIFY(QDir(path_).mkpath("sub2"));
+        QVERIFY(QDir(path_).mkpath("with a name much wider than the tree itself, 60 chars long"));
+        Open();
+        QVERIFY(Dir1()->horizontalScrollBar()->maximum() > 0);  // the column is wider than the tree
+        Dir1()->setFocus(Qt::TabFocusReason);
+        const QStringList expected = {"sub1", "sub2", "with a name much wider than the tree itself, 60 chars long",
+                                      "sub2", "sub1", QFileInfo(path_).fileName()};
+        QStringList visited;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            QTest::keyClick(Dir1(), key);
+            QTreeWidgetItem* current = Dir1()->currentItem();
+            visited += current->text(0);
+            QVERIFY2(NameInView(current), qPrintable(current->text(0)));
+            QCOMPARE(File1()->Path(), Dir1()->Path());
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // Fault 2 of issue 10: a click on a folder re-centred the tree under the
+    // pointer, and the highlight ended on the row that came under it.
+    void aClickedFolderIsTheHighlightedOne()
+    {
+        for (int i = 1; i <= 9; ++i) {
+            QVERIFY(QDir(path_).mkpath(QStringLiteral("sub%1").arg(i)));
+        }
+        QVERIFY(QDir(path_).mkpath("sub9/and one with a name much wider than the tree itself"));
+        WriteFile(File("sub1/one.txt"), "x");
+        Open();
+        QTreeWidgetItem* sub1 = Dir1()->findItems("sub1", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(sub1 != nullptr);
+        const QRect rect = Dir1()->visualItemRect(sub1);
+        const QPoint where(rect.left() + 24, rect.center().y());
+        QVERIFY(Dir1()->viewport()->rect().contains(where));
+
+        const int across = Dir1()->horizontalScrollBar()->value();
+
+        QTest::mouseClick(Dir1()->viewport(), Qt::LeftButton, {}, where);
+
+        QCOMPARE(Dir1()->Path(), path_ + "/sub1");
+        QCOMPARE(File1()->Path(), path_ + "/sub1");
+        QCOMPARE(Names(File1()), QStringList{"one.txt"});
+        QCOMPARE(Dir1()->currentItem(), sub1);
+        QCOMPARE(Dir1()->selectedItems(), QList<QTreeWidgetItem*>{sub1});
+        QCOMPARE(Dir1()->itemAt(where), sub1);  // not moved from under the pointer
+        QCOMPARE(Dir1()->horizontalScrollBar()->value(), across);
+    }
+
+    // Fault 3 of issue 10: tabbing into File1 made its first file current,
+    // drawn and announced as chosen, while Enter answered that none was.
+    // The list's current file is its selection: what a screen reader reads
+    // out is what Enter converts.
+    void theFileTheListPointsAtIsTheOneConverted()
+    {
+        WriteFile(File("A.TXT"), CrLf(ExampleGame));
+        WriteFile(File("b.txt"), CrLf(ExampleGame));
+        Open();
+        Dir1()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Dir1(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), File1());
+        QCOMPARE(File1()->currentRow(), 0);
+        QCOMPARE(File1()->FileName(), QStringLiteral("A.TXT"));
+        QCOMPARE(File1()->selectedItems(), QList<QListWidgetItem*>{File1()->currentItem()});
+
+        // Moving, with or without Ctrl, and Ctrl+Space never part the two.
+        QTest::keyClick(File1(), Qt::Key_Down);
+        QCOMPARE(File1()->FileName(), QStringLiteral("b.txt"));
+        QTest::keyClick(File1(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(File1()->currentRow(), 0);
+        QCOMPARE(File1()->FileName(), QStringLiteral("A.TXT"));
+        QTest::keyClick(File1(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(File1()->FileName(), File1()->currentItem() != nullptr ? File1()->currentItem()->text() : QString());
+
+        MessageReader reader(window_.get());
+        QTest::keyClick(File1(), Qt::Key_Return);
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+        QCOMPARE(ReadFile(File("A.bin")), ExampleList);
+    }
+
+    // Back into the list with Shift+Tab, and into an empty one: the same rule.
+    void enteringTheFileListByKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("chosen");
+
+        QTest::newRow("two files") << QStringList{"x.txt", "y.txt"} << "x.txt";
+        QTest::newRow("no file") << QStringList{} << "";
+    }
+
+    void enteringTheFileListByKeyboard()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, chosen);
+        for (const QString& name : files) {
+            WriteFile(File(name), "x");
+        }
+        Open();
+        QTest::keyClick(Radio("MachineSelect_0"), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), File1());
+        QCOMPARE(File1()->FileName(), chosen);
+        QCOMPARE(File1()->currentItem() != nullptr, !chosen.isEmpty());
     }
 
     void aFolderThatCannotBeOpenedKeepsTheBrowser()
@@ -738,6 +846,16 @@ private:
     QComboBox* Drive1() const { return window_->findChild<QComboBox*>("Drive1"); }
     DirectoryTree* Dir1() const { return window_->findChild<DirectoryTree*>("Dir1"); }
     FileList* File1() const { return window_->findChild<FileList*>("File1"); }
+
+    // Whether the folder's picture and the first letters of its name show in the tree.
+    bool NameInView(QTreeWidgetItem* item) const
+    {
+        const QRect rect = Dir1()->visualItemRect(item);
+        const int start = rect.left() + Dir1()->iconSize().width() +
+                          Dir1()->fontMetrics().horizontalAdvance(item->text(0).left(3)) + 8;
+        return rect.left() >= 0 && start <= Dir1()->viewport()->width() && rect.top() >= 0 &&
+               rect.bottom() <= Dir1()->viewport()->height();
+    }
 
     static QStringList ChildNames(const QTreeWidgetItem* item)
     {
