@@ -7,6 +7,7 @@
 #include "window/FileList.h"
 #include "window/MainScr.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -236,13 +238,14 @@ private slots:
         QCOMPARE(Names(File1()), (QStringList{"A.TXT", "b.txt", "d.Txt"}));
         QCOMPARE(File1()->FileName(), QString());
 
-        auto* table = window_->findChild<QListWidget*>("ChrTbl");
+        // A list nobody sees and nobody can choose from.
+        auto* table = window_->findChild<QStandardItemModel*>("ChrTbl");
         QVERIFY(table != nullptr);
-        QVERIFY(!table->isVisible());
-        QVERIFY(!table->isEnabled());
-        QCOMPARE(table->count(), 256);
+        QCOMPARE(window_->findChild<QWidget*>("ChrTbl"), nullptr);
+        QCOMPARE(table->rowCount(), 256);
         QCOMPARE(table->item(0x41)->text(), QStringLiteral("A"));
         QCOMPARE(table->item(200)->data(Qt::UserRole).toInt(), 200);
+        QCOMPARE(table->item(200)->flags(), Qt::NoItemFlags);
     }
 
     void layout_data()
@@ -287,6 +290,73 @@ private slots:
         }
     }
 
+    // What a screen reader is told of each control: the name a listener
+    // understands and the kind of control. The captions on screen stay as
+    // they are; the buttons' names lose the spaces that would split them.
+    void accessibleNamesAndRoles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<int>("role");
+
+        QTest::newRow("MainScr") << "MainScr" << "QUV PS & SS 改造ｺｰﾄﾞ変換" << int(QAccessible::Window);
+        QTest::newRow("Frame2") << "Frame2" << "変換元ﾌｧｲﾙ参照" << int(QAccessible::Grouping);
+        QTest::newRow("Drive1") << "Drive1" << "ドライブ" << int(QAccessible::ComboBox);
+        QTest::newRow("Dir1") << "Dir1" << "フォルダ" << int(QAccessible::Tree);
+        QTest::newRow("File1") << "File1" << "ファイル" << int(QAccessible::List);
+        QTest::newRow("Frame3") << "Frame3" << "対象ゲーム機" << int(QAccessible::Grouping);
+        QTest::newRow("MachineSelect_0") << "MachineSelect_0" << "Playstation" << int(QAccessible::RadioButton);
+        QTest::newRow("MachineSelect_1") << "MachineSelect_1" << "Saturn" << int(QAccessible::RadioButton);
+        QTest::newRow("Frame1") << "Frame1" << "変換方向" << int(QAccessible::Grouping);
+        QTest::newRow("FunctionSelect_0") << "FunctionSelect_0" << ".TXT→.BIN" << int(QAccessible::RadioButton);
+        QTest::newRow("FunctionSelect_1") << "FunctionSelect_1" << ".BIN→.TXT" << int(QAccessible::RadioButton);
+        QTest::newRow("Command1_0") << "Command1_0" << "変換開始" << int(QAccessible::Button);
+        QTest::newRow("Command1_1") << "Command1_1" << "終了" << int(QAccessible::Button);
+    }
+
+    void accessibleNamesAndRoles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QFETCH(int, role);
+        WriteFile(File("a.txt"), "x");
+        Open();
+        QObject* widget = name == "MainScr" ? window_.get() : window_->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+        QCOMPARE(int(accessible->role()), role);
+        // Whatever the drive list shows, it keeps its name.
+        if (name == "Drive1") {
+            QVERIFY(!Drive1()->currentText().isEmpty());
+            QCOMPARE(accessible->text(QAccessible::Value), Drive1()->currentText());
+        }
+    }
+
+    // The character table is the converters' and the tests', not a control:
+    // nothing in the window's accessibility tree stands for it.
+    void theCharacterTableIsNoControl()
+    {
+        Open();
+        QStringList found;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            if (node->object() != nullptr && node->object()->objectName() == u"ChrTbl") {
+                found += QStringLiteral("ChrTbl");
+            }
+            if (node->childCount() >= 256 || node->text(QAccessible::Name) == u"･") {
+                found += node->text(QAccessible::Name);
+            }
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (QAccessibleInterface* child = node->child(i)) {
+                    walk(child);
+                }
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(window_.get()));
+        QCOMPARE(found, QStringList());
+    }
+
     void tabOrder()
     {
         Open();
@@ -301,7 +371,7 @@ private slots:
         } while (widget != Radio("MachineSelect_0"));
         QCOMPARE(order, (QStringList{"MachineSelect_0", "MachineSelect_1", "FunctionSelect_0", "FunctionSelect_1",
                                      "Command1_0", "Command1_1", "Drive1", "Dir1", "File1"}));
-        QCOMPARE(window_->findChild<QWidget*>("ChrTbl")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(window_->findChild<QWidget*>("ChrTbl"), nullptr);  // no widget, so never in the order
     }
 
     void enterKey_data()
@@ -657,9 +727,12 @@ private slots:
         MessageReader reader(window_.get());
         Ticker ticker;
         QStringList captions;
+        QStringList spoken;
         ticker.At(20, [&] {
             QTest::mouseClick(Button(0), Qt::LeftButton);
             captions += Button(0)->text() + "/" + Button(1)->text();
+            spoken += QAccessible::queryAccessibleInterface(Button(0))->text(QAccessible::Name) + "/" +
+                      QAccessible::queryAccessibleInterface(Button(1))->text(QAccessible::Name);
         });
         ticker.At(40, [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -668,6 +741,8 @@ private slots:
         QTest::mouseClick(Button(0), Qt::LeftButton);
 
         QCOMPARE(captions, QStringList(2, BusyCaption + "/" + StopCaption));
+        QCOMPARE(spoken, QStringList{"変換中/中止"});
+        QCOMPARE(QAccessible::queryAccessibleInterface(Button(1))->text(QAccessible::Name), QStringLiteral("終了"));
         QCOMPARE(reader.Texts(), QStringList{Completion});
         QCOMPARE(ReadFile(File("LONG.bin")), LongListConverted());
     }
