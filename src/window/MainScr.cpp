@@ -10,6 +10,7 @@
 
 #include "quvconv.xpm"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -111,8 +112,12 @@ void MainScr::CreateSourceFrame()
     Drive1 = Place(new DriveList(Frame2), "Drive1", TwipsRect(120, 240, 2295, 300));
     Dir1 = Place(new DirectoryTree(Frame2), "Dir1", TwipsRect(120, 600, 2295, 1290));
     File1 = Place(new FileList(Frame2), "File1", TwipsRect(120, 2040, 2295, 1320));
+    // Names for a screen reader: the list that drops down from Drive1 and
+    // the tree's one column (whose header is not shown) are named too.
     Drive1->setAccessibleName(WindowTexts::DriveName);
+    Drive1->view()->setAccessibleName(WindowTexts::DriveName);
     Dir1->setAccessibleName(WindowTexts::FolderName);
+    Dir1->setHeaderLabel(WindowTexts::FolderName);
     File1->setAccessibleName(WindowTexts::FileName);
 }
 
