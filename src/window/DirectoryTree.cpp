@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace quv {
 namespace {
@@ -197,8 +200,34 @@ void DirectoryTree::MakeCurrent(QTreeWidgetItem* item)
     }
     setCurrentItem(item);
     FitColumn();
-    // The folder above and the folders below it stay in sight.
-    scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    // A folder the user has just chosen (a click, an arrow key) is where the
+    // user looks, and the tree has already brought it into sight: moving the
+    // tree now would put another folder under the pointer, and the click
+    // would end on that one. A folder shown for other reasons comes into the
+    // middle, so that the folder above and the folders below it stay in sight.
+    if (!choosing_) {
+        const int across = horizontalScrollBar()->value();
+        scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        horizontalScrollBar()->setValue(across);
+    }
+    // Sideways, the tree moves only as far as the start of the name needs:
+    // Qt's own centring moves the whole column, and with a name wider than
+    // the tree that takes every shorter name out of sight.
+    ShowNameStart(item);
+}
+
+void DirectoryTree::ShowNameStart(QTreeWidgetItem* item)
+{
+    QScrollBar* across = horizontalScrollBar();
+    const int width = viewport()->width();
+    // Where the folder's picture starts, in the column's own coordinates.
+    const int start = visualItemRect(item).left() + across->value();
+    const int needed = std::min(width, iconSize().width() + 6 + fontMetrics().horizontalAdvance(item->text(0)));
+    if (start < across->value()) {
+        across->setValue(start);
+    } else if (start + needed > across->value() + width) {
+        across->setValue(start + needed - width);
+    }
 }
 
 void DirectoryTree::CurrentItemChanged(QTreeWidgetItem* current)
@@ -208,7 +237,9 @@ void DirectoryTree::CurrentItemChanged(QTreeWidgetItem* current)
     }
     const QString path = current->data(0, PathRole).toString();
     if (path != path_) {
+        choosing_ = true;
         emit DirectoryChosen(path);
+        choosing_ = false;
     }
 }
 

@@ -36,12 +36,16 @@ private:
     void MakeCurrent(QTreeWidgetItem* item);
     void CurrentItemChanged(QTreeWidgetItem* current);
     void FitColumn();
+    // Scrolls sideways as little as shows the start of the item's name.
+    void ShowNameStart(QTreeWidgetItem* item);
 
     QString root_;
     QString path_;
     QIcon closedIcon_;
     QIcon openIcon_;
     bool fitting_ = false;
+    // The user is choosing a folder (a click or a key in the tree itself).
+    bool choosing_ = false;
 };
 
 // The tree's own folder pictures: a closed folder, and an open one for the

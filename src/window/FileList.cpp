@@ -1,6 +1,7 @@
 #include "window/FileList.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -77,6 +78,41 @@ bool FileList::SelectFile(const QString& name)
         }
     }
     return false;
+}
+
+QItemSelectionModel::SelectionFlags FileList::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (index.isValid()) {
+        return QItemSelectionModel::ClearAndSelect;  // Ctrl does not part the two
+    }
+    return QListWidget::selectionCommand(index, event);
+}
+
+void FileList::focusInEvent(QFocusEvent* event)
+{
+    // Qt makes the first item current when the focus comes in by keyboard,
+    // without selecting it; the list selects it before anyone is told of
+    // the focus.
+    if (event->reason() != Qt::MouseFocusReason && currentItem() == nullptr && count() > 0) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    }
+    QListWidget::focusInEvent(event);
+}
+
+void FileList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid() && !selectionModel()->isSelected(current)) {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
+    QListWidget::currentChanged(current, previous);
+}
+
+void FileList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListWidget::selectionChanged(selected, deselected);
+    if (!selectionModel()->hasSelection() && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void FileList::Reread()

@@ -30,6 +30,17 @@ public:
     // Selects `name` when the list shows it.
     bool SelectFile(const QString& name);
 
+protected:
+    // The file the list points at is the file chosen: whatever makes an item
+    // current (a key, a click, the focus coming in by keyboard) selects it,
+    // and nothing unselects the current item but another becoming current.
+    // So what is drawn and read out as the list's item is what a start takes.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
 private:
     void Reread();
     // Files come and go while the list is shown (a conversion writes one);

@@ -2,6 +2,7 @@
 
 #include "codelist/CharTable.h"
 #include "codelist/Messages.h"
+#include "window/Accessibility.h"
 #include "window/DirectoryTree.h"
 #include "window/Drives.h"
 #include "window/FileList.h"
@@ -9,6 +10,7 @@
 
 #include "quvconv.xpm"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,13 +21,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QStandardItemModel>
 #include <QUrl>
 
 namespace quv {
@@ -69,6 +71,7 @@ MainScr::MainScr() : MainScr(MountedDrives()) {}
 
 MainScr::MainScr(const QStringList& drives, QWidget* parent) : QWidget(parent)
 {
+    InstallAccessibleInterfaces();
     CreateForm();
     CreateSourceFrame();
     CreateMachineFrame();
@@ -106,9 +109,16 @@ void MainScr::CreateForm()
 void MainScr::CreateSourceFrame()
 {
     Frame2 = Place(new QGroupBox(WindowTexts::SourceFrame, this), "Frame2", TwipsRect(120, 120, 2535, 3495));
-    Drive1 = Place(new QComboBox(Frame2), "Drive1", TwipsRect(120, 240, 2295, 300));
+    Drive1 = Place(new DriveList(Frame2), "Drive1", TwipsRect(120, 240, 2295, 300));
     Dir1 = Place(new DirectoryTree(Frame2), "Dir1", TwipsRect(120, 600, 2295, 1290));
     File1 = Place(new FileList(Frame2), "File1", TwipsRect(120, 2040, 2295, 1320));
+    // Names for a screen reader: the list that drops down from Drive1 and
+    // the tree's one column (whose header is not shown) are named too.
+    Drive1->setAccessibleName(WindowTexts::DriveName);
+    Drive1->view()->setAccessibleName(WindowTexts::DriveName);
+    Dir1->setAccessibleName(WindowTexts::FolderName);
+    Dir1->setHeaderLabel(WindowTexts::FolderName);
+    File1->setAccessibleName(WindowTexts::FileName);
 }
 
 void MainScr::CreateMachineFrame()
@@ -131,8 +141,10 @@ void MainScr::CreateDirectionFrame()
 
 void MainScr::CreateCommands()
 {
-    Command1[0] = Place(new QPushButton(WindowTexts::Start, this), "Command1_0", TwipsRect(2760, 2280, 1455, 615));
-    Command1[1] = Place(new QPushButton(WindowTexts::Exit, this), "Command1_1", TwipsRect(2760, 3000, 1455, 615));
+    Command1[0] = Place(new QPushButton(this), "Command1_0", TwipsRect(2760, 2280, 1455, 615));
+    Command1[1] = Place(new QPushButton(this), "Command1_1", TwipsRect(2760, 3000, 1455, 615));
+    SetCaption(Command1[0], WindowTexts::Start);
+    SetCaption(Command1[1], WindowTexts::Exit);
     // Enter clicks the start button (keyPressEvent), unless the focus is on the
     // other button, which then takes the key itself.
     Command1[0]->setDefault(true);
@@ -142,22 +154,17 @@ void MainScr::CreateCommands()
 
 void MainScr::CreateCharTable()
 {
-    // The device's character table, kept with the window as a list nobody sees.
-    ChrTbl = new QListWidget(this);
+    // The device's character table, kept with the window as a list of 256
+    // entries with their codes. A model, not a widget: a hidden list widget
+    // still stood in the accessibility tree, 256 items a screen reader found.
+    ChrTbl = new QStandardItemModel(256, 1, this);
     ChrTbl->setObjectName(QStringLiteral("ChrTbl"));
-    ChrTbl->hide();
-    // Entries are made first and handed over together: one insertion for the
-    // list to take in, not 256.
-    QStringList characters;
     for (int code = 0; code < 256; ++code) {
-        characters.append(QString(QChar(CodeToChar(static_cast<std::uint8_t>(code)))));
+        auto* entry = new QStandardItem(QString(QChar(CodeToChar(static_cast<std::uint8_t>(code)))));
+        entry->setData(code, Qt::UserRole);
+        entry->setFlags(Qt::NoItemFlags);
+        ChrTbl->setItem(code, entry);
     }
-    ChrTbl->addItems(characters);
-    for (int code = 0; code < 256; ++code) {
-        ChrTbl->item(code)->setData(Qt::UserRole, code);
-    }
-    ChrTbl->setFocusPolicy(Qt::NoFocus);
-    ChrTbl->setEnabled(false);
 }
 
 void MainScr::SetTabOrder()
@@ -322,8 +329,8 @@ void MainScr::StartCommand()
     }
 
     Converting = true;
-    Command1[0]->setText(WindowTexts::Busy);
-    Command1[1]->setText(WindowTexts::Stop);
+    SetCaption(Command1[0], WindowTexts::Busy);
+    SetCaption(Command1[1], WindowTexts::Stop);
     repaint();
     StopRequested = false;
     const ConversionRequest request = MakeRequest(ChosenMachine(), ChosenDirection(), File1->Path().toStdU16String(),
@@ -332,8 +339,8 @@ void MainScr::StartCommand()
     if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
         ShowMessage(Messages::Completion);
     }
-    Command1[0]->setText(WindowTexts::Start);
-    Command1[1]->setText(WindowTexts::Exit);
+    SetCaption(Command1[0], WindowTexts::Start);
+    SetCaption(Command1[1], WindowTexts::Exit);
     Converting = false;
 
     if (closeRequested_) {
@@ -364,6 +371,12 @@ void MainScr::Report(const Diagnostic& diagnostic)
 void MainScr::ShowMessage(std::u16string_view text)
 {
     ShowMessage(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void MainScr::SetCaption(QPushButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setAccessibleName(WindowTexts::Spoken(caption));
 }
 
 void MainScr::ShowMessage(const QString& text)

@@ -15,10 +15,10 @@
 
 class QComboBox;
 class QGroupBox;
-class QListWidget;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
+class QStandardItemModel;
 
 namespace quv {
 
@@ -74,6 +74,8 @@ private:
     Direction ChosenDirection() const;
 
     void ShowMessage(const QString& text);
+    // Sets a button's caption and the name a screen reader gives it.
+    static void SetCaption(QPushButton* button, const QString& caption);
     // The drive Drive1 offers for `path`.
     QString DriveFor(const QString& path);
     void ShowDrive(const QString& drive, const QString& path);
@@ -88,7 +90,9 @@ private:
     std::array<QRadioButton*, 2> MachineSelect{};
     std::array<QRadioButton*, 2> FunctionSelect{};
     std::array<QPushButton*, 2> Command1{};
-    QListWidget* ChrTbl = nullptr;
+    // The character table, a list that is no control: the converters' and the
+    // tests', never shown, and so not in what a screen reader finds.
+    QStandardItemModel* ChrTbl = nullptr;
 
     bool Converting = false;
     bool StopRequested = false;

@@ -23,6 +23,19 @@ inline const QString Exit = QStringLiteral("終  了");
 inline const QString Busy = QStringLiteral("変換中");
 inline const QString Stop = QStringLiteral("中  止");
 
+// The names a screen reader gives the three parts of the browser, which have
+// no caption of their own: the words of the frame they sit in.
+inline const QString DriveName = QStringLiteral("ドライブ");
+inline const QString FolderName = QStringLiteral("フォルダ");
+inline const QString FileName = QStringLiteral("ファイル");
+
+// A caption as speech says it: the spaces that spread "終  了" over its
+// button would split it into two words for a screen reader.
+inline QString Spoken(const QString& caption)
+{
+    return QString(caption).remove(u' ');
+}
+
 inline const QString TxtPattern = QStringLiteral("*.txt");
 inline const QString BinPattern = QStringLiteral("*.bin");
 

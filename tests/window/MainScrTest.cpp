@@ -7,6 +7,7 @@
 #include "window/FileList.h"
 #include "window/MainScr.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -237,13 +240,14 @@ private slots:
         QCOMPARE(Names(File1()), (QStringList{"A.TXT", "b.txt", "d.Txt"}));
         QCOMPARE(File1()->FileName(), QString());
 
-        auto* table = window_->findChild<QListWidget*>("ChrTbl");
+        // A list nobody sees and nobody can choose from.
+        auto* table = window_->findChild<QStandardItemModel*>("ChrTbl");
         QVERIFY(table != nullptr);
-        QVERIFY(!table->isVisible());
-        QVERIFY(!table->isEnabled());
-        QCOMPARE(table->count(), 256);
+        QCOMPARE(window_->findChild<QWidget*>("ChrTbl"), nullptr);
+        QCOMPARE(table->rowCount(), 256);
         QCOMPARE(table->item(0x41)->text(), QStringLiteral("A"));
         QCOMPARE(table->item(200)->data(Qt::UserRole).toInt(), 200);
+        QCOMPARE(table->item(200)->flags(), Qt::NoItemFlags);
     }
 
     void layout_data()
@@ -288,6 +292,73 @@ private slots:
         }
     }
 
+    // What a screen reader is told of each control: the name a listener
+    // understands and the kind of control. The captions on screen stay as
+    // they are; the buttons' names lose the spaces that would split them.
+    void accessibleNamesAndRoles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<int>("role");
+
+        QTest::newRow("MainScr") << "MainScr" << "QUV PS & SS 改造ｺｰﾄﾞ変換" << int(QAccessible::Window);
+        QTest::newRow("Frame2") << "Frame2" << "変換元ﾌｧｲﾙ参照" << int(QAccessible::Grouping);
+        QTest::newRow("Drive1") << "Drive1" << "ドライブ" << int(QAccessible::ComboBox);
+        QTest::newRow("Dir1") << "Dir1" << "フォルダ" << int(QAccessible::Tree);
+        QTest::newRow("File1") << "File1" << "ファイル" << int(QAccessible::List);
+        QTest::newRow("Frame3") << "Frame3" << "対象ゲーム機" << int(QAccessible::Grouping);
+        QTest::newRow("MachineSelect_0") << "MachineSelect_0" << "Playstation" << int(QAccessible::RadioButton);
+        QTest::newRow("MachineSelect_1") << "MachineSelect_1" << "Saturn" << int(QAccessible::RadioButton);
+        QTest::newRow("Frame1") << "Frame1" << "変換方向" << int(QAccessible::Grouping);
+        QTest::newRow("FunctionSelect_0") << "FunctionSelect_0" << ".TXT→.BIN" << int(QAccessible::RadioButton);
+        QTest::newRow("FunctionSelect_1") << "FunctionSelect_1" << ".BIN→.TXT" << int(QAccessible::RadioButton);
+        QTest::newRow("Command1_0") << "Command1_0" << "変換開始" << int(QAccessible::Button);
+        QTest::newRow("Command1_1") << "Command1_1" << "終了" << int(QAccessible::Button);
+    }
+
+    void accessibleNamesAndRoles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QFETCH(int, role);
+        WriteFile(File("a.txt"), "x");
+        Open();
+        QObject* widget = name == "MainScr" ? window_.get() : window_->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+        QCOMPARE(int(accessible->role()), role);
+        // Whatever the drive list shows, it keeps its name.
+        if (name == "Drive1") {
+            QVERIFY(!Drive1()->currentText().isEmpty());
+            QCOMPARE(accessible->text(QAccessible::Value), Drive1()->currentText());
+        }
+    }
+
+    // The character table is the converters' and the tests', not a control:
+    // nothing in the window's accessibility tree stands for it.
+    void theCharacterTableIsNoControl()
+    {
+        Open();
+        QStringList found;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            if (node->object() != nullptr && node->object()->objectName() == u"ChrTbl") {
+                found += QStringLiteral("ChrTbl");
+            }
+            if (node->childCount() >= 256 || node->text(QAccessible::Name) == u"･") {
+                found += node->text(QAccessible::Name);
+            }
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (QAccessibleInterface* child = node->child(i)) {
+                    walk(child);
+                }
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(window_.get()));
+        QCOMPARE(found, QStringList());
+    }
+
     void tabOrder()
     {
         Open();
@@ -302,7 +373,7 @@ private slots:
         } while (widget != Radio("MachineSelect_0"));
         QCOMPARE(order, (QStringList{"MachineSelect_0", "MachineSelect_1", "FunctionSelect_0", "FunctionSelect_1",
                                      "Command1_0", "Command1_1", "Drive1", "Dir1", "File1"}));
-        QCOMPARE(window_->findChild<QWidget*>("ChrTbl")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(window_->findChild<QWidget*>("ChrTbl"), nullptr);  // no widget, so never in the order
     }
 
     void enterKey_data()
@@ -362,6 +433,113 @@ private slots:
         ClickDirectory(QFileInfo(path_).fileName());
         QCOMPARE(File1()->Path(), path_);
         QCOMPARE(Names(File1()), QStringList{"top.txt"});
+    }
+
+    // A folder name wider than the tree made the first
+    // arrow key scroll the tree sideways until no name was left in sight.
+    void arrowKeysKeepTheFolderNameInView()
+    {
+        QVERIFY(QDir(path_).mkpath("sub1"));
+        QVERIFY(QDir(path_).mkpath("sub2"));
+        QVERIFY(QDir(path_).mkpath("with a name much wider than the tree itself, 60 chars long"));
+        Open();
+        QVERIFY(Dir1()->horizontalScrollBar()->maximum() > 0);  // the column is wider than the tree
+        Dir1()->setFocus(Qt::TabFocusReason);
+        const QStringList expected = {"sub1", "sub2", "with a name much wider than the tree itself, 60 chars long",
+                                      "sub2", "sub1", QFileInfo(path_).fileName()};
+        QStringList visited;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            QTest::keyClick(Dir1(), key);
+            QTreeWidgetItem* current = Dir1()->currentItem();
+            visited += current->text(0);
+            QVERIFY2(NameInView(current), qPrintable(current->text(0)));
+            QCOMPARE(File1()->Path(), Dir1()->Path());
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // A click on a folder re-centred the tree under the
+    // pointer, and the highlight ended on the row that came under it.
+    void aClickedFolderIsTheHighlightedOne()
+    {
+        for (int i = 1; i <= 9; ++i) {
+            QVERIFY(QDir(path_).mkpath(QStringLiteral("sub%1").arg(i)));
+        }
+        QVERIFY(QDir(path_).mkpath("sub9/and one with a name much wider than the tree itself"));
+        WriteFile(File("sub1/one.txt"), "x");
+        Open();
+        QTreeWidgetItem* sub1 = Dir1()->findItems("sub1", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(sub1 != nullptr);
+        const QRect rect = Dir1()->visualItemRect(sub1);
+        const QPoint where(rect.left() + 24, rect.center().y());
+        QVERIFY(Dir1()->viewport()->rect().contains(where));
+
+        const int across = Dir1()->horizontalScrollBar()->value();
+
+        QTest::mouseClick(Dir1()->viewport(), Qt::LeftButton, {}, where);
+
+        QCOMPARE(Dir1()->Path(), path_ + "/sub1");
+        QCOMPARE(File1()->Path(), path_ + "/sub1");
+        QCOMPARE(Names(File1()), QStringList{"one.txt"});
+        QCOMPARE(Dir1()->currentItem(), sub1);
+        QCOMPARE(Dir1()->selectedItems(), QList<QTreeWidgetItem*>{sub1});
+        QCOMPARE(Dir1()->itemAt(where), sub1);  // not moved from under the pointer
+        QCOMPARE(Dir1()->horizontalScrollBar()->value(), across);
+    }
+
+    // Tabbing into File1 made its first file current,
+    // drawn and announced as chosen, while Enter answered that none was.
+    // The list's current file is its selection: what a screen reader reads
+    // out is what Enter converts.
+    void theFileTheListPointsAtIsTheOneConverted()
+    {
+        WriteFile(File("A.TXT"), CrLf(ExampleGame));
+        WriteFile(File("b.txt"), CrLf(ExampleGame));
+        Open();
+        Dir1()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Dir1(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), File1());
+        QCOMPARE(File1()->currentRow(), 0);
+        QCOMPARE(File1()->FileName(), QStringLiteral("A.TXT"));
+        QCOMPARE(File1()->selectedItems(), QList<QListWidgetItem*>{File1()->currentItem()});
+
+        // Moving, with or without Ctrl, and Ctrl+Space never part the two.
+        QTest::keyClick(File1(), Qt::Key_Down);
+        QCOMPARE(File1()->FileName(), QStringLiteral("b.txt"));
+        QTest::keyClick(File1(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(File1()->currentRow(), 0);
+        QCOMPARE(File1()->FileName(), QStringLiteral("A.TXT"));
+        QTest::keyClick(File1(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(File1()->FileName(), File1()->currentItem() != nullptr ? File1()->currentItem()->text() : QString());
+
+        MessageReader reader(window_.get());
+        QTest::keyClick(File1(), Qt::Key_Return);
+        QCOMPARE(reader.Texts(), QStringList{Completion});
+        QCOMPARE(ReadFile(File("A.bin")), ExampleList);
+    }
+
+    // Back into the list with Shift+Tab, and into an empty one: the same rule.
+    void enteringTheFileListByKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("chosen");
+
+        QTest::newRow("two files") << QStringList{"x.txt", "y.txt"} << "x.txt";
+        QTest::newRow("no file") << QStringList{} << "";
+    }
+
+    void enteringTheFileListByKeyboard()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, chosen);
+        for (const QString& name : files) {
+            WriteFile(File(name), "x");
+        }
+        Open();
+        QTest::keyClick(Radio("MachineSelect_0"), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), File1());
+        QCOMPARE(File1()->FileName(), chosen);
+        QCOMPARE(File1()->currentItem() != nullptr, !chosen.isEmpty());
     }
 
     void aFolderThatCannotBeOpenedKeepsTheBrowser()
@@ -551,9 +729,12 @@ private slots:
         MessageReader reader(window_.get());
         Ticker ticker;
         QStringList captions;
+        QStringList spoken;
         ticker.At(20, [&] {
             QTest::mouseClick(Button(0), Qt::LeftButton);
             captions += Button(0)->text() + "/" + Button(1)->text();
+            spoken += QAccessible::queryAccessibleInterface(Button(0))->text(QAccessible::Name) + "/" +
+                      QAccessible::queryAccessibleInterface(Button(1))->text(QAccessible::Name);
         });
         ticker.At(40, [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -562,6 +743,8 @@ private slots:
         QTest::mouseClick(Button(0), Qt::LeftButton);
 
         QCOMPARE(captions, QStringList(2, BusyCaption + "/" + StopCaption));
+        QCOMPARE(spoken, QStringList{"変換中/中止"});
+        QCOMPARE(QAccessible::queryAccessibleInterface(Button(1))->text(QAccessible::Name), QStringLiteral("終了"));
         QCOMPARE(reader.Texts(), QStringList{Completion});
         QCOMPARE(ReadFile(File("LONG.bin")), LongListConverted());
     }
@@ -744,6 +927,16 @@ private:
     QComboBox* Drive1() const { return window_->findChild<QComboBox*>("Drive1"); }
     DirectoryTree* Dir1() const { return window_->findChild<DirectoryTree*>("Dir1"); }
     FileList* File1() const { return window_->findChild<FileList*>("File1"); }
+
+    // Whether the folder's picture and the first letters of its name show in the tree.
+    bool NameInView(QTreeWidgetItem* item) const
+    {
+        const QRect rect = Dir1()->visualItemRect(item);
+        const int start = rect.left() + Dir1()->iconSize().width() +
+                          Dir1()->fontMetrics().horizontalAdvance(item->text(0).left(3)) + 8;
+        return rect.left() >= 0 && start <= Dir1()->viewport()->width() && rect.top() >= 0 &&
+               rect.bottom() <= Dir1()->viewport()->height();
+    }
 
     static QStringList ChildNames(const QTreeWidgetItem* item)
     {
