@@ -1,0 +1,329 @@
+#include "cheats/CheatImport.h"
+
+#include "app/AtomicFile.h"
+#include "app/SourceFile.h"
+#include "app/SystemReason.h"
+#include "cheats/CheatCodes.h"
+#include "cheats/CheatFileText.h"
+#include "cheats/DuckStationCheats.h"
+#include "cheats/RetroArchCheats.h"
+#include "codelist/CharTable.h"
+#include "codelist/ConversionError.h"
+
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+namespace quv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What stands for a character the device cannot show, and for the double
+// quote, which would end a name in a text list.
+constexpr char16_t StandIn = u'?';
+constexpr char16_t QuoteStandIn = u'\'';
+
+// Full-width ASCII and the ideographic space have a device character of the
+// same look; other characters are taken as they are.
+char16_t FoldWidth(char16_t ch)
+{
+    if (ch >= u'\uFF01' && ch <= u'\uFF5E') {
+        return static_cast<char16_t>(ch - 0xFEE0);
+    }
+    return ch == u'\u3000' ? u' ' : ch;
+}
+
+struct DeviceText {
+    std::u16string Text;
+    bool Replaced = false;
+    bool Shortened = false;
+};
+
+// Upper case, as a text list gives every title and name to the device, and
+// only characters the device shows; at most `maxLength` characters when it is not 0.
+DeviceText ToDeviceText(std::u16string_view text, int maxLength)
+{
+    DeviceText device;
+    for (char16_t ch : text) {
+        ch = FoldWidth(ch);
+        if (ch >= u'a' && ch <= u'z') {
+            ch = static_cast<char16_t>(ch - u'a' + u'A');
+        }
+        if (ch == u'"') {
+            ch = QuoteStandIn;
+            device.Replaced = true;
+        } else if (const std::uint8_t code = CharToCode(ch); code == 0 || code == 255) {
+            ch = StandIn;
+            device.Replaced = true;
+        }
+        device.Text += ch;
+    }
+    if (maxLength > 0 && device.Text.size() > static_cast<std::size_t>(maxLength)) {
+        device.Text.resize(static_cast<std::size_t>(maxLength));
+        device.Shortened = true;
+    }
+    return device;
+}
+
+std::u16string LowerAscii(std::u16string_view text)
+{
+    std::u16string lower(text);
+    for (char16_t& ch : lower) {
+        if (ch >= u'A' && ch <= u'Z') {
+            ch = static_cast<char16_t>(ch - u'A' + u'a');
+        }
+    }
+    return lower;
+}
+
+// One group a cheat gives: the cheat itself, or one of its option values.
+struct Variant {
+    std::u16string Name;
+    std::vector<Code> Codes;
+};
+
+class GameBuilder {
+public:
+    GameBuilder(Machine machine, std::u16string_view path, ConversionHost& host)
+        : console_(TraitsOf(machine)), path_(path), host_(host)
+    {
+    }
+
+    void Title(std::u16string_view title)
+    {
+        const DeviceText device = ToDeviceText(title, 0);
+        game_.Title = device.Text;
+        if (device.Replaced) {
+            Report(DiagnosticKind::CharReplaced, title);
+        }
+    }
+
+    void Cheat(const EmulatorCheat& cheat)
+    {
+        CleanedCodes cleaned = CleanCodeText(cheat.Code, console_.Machine);
+        if (cheat.ForeignType) {
+            cleaned.Refusal = DiagnosticKind::CheatCodeUnreadable;
+        }
+        if (cleaned.Refusal) {
+            Report(*cleaned.Refusal, cheat.Name);
+            return;
+        }
+        const bool master = IsMasterCheatName(cheat.Name);
+        std::vector<Variant> variants;
+        if (!HasPlaceholder(cleaned.Lines)) {
+            variants.push_back({cheat.Name, CodesOf(cleaned.Lines)});
+        } else if (master || cheat.Options.empty()) {
+            Report(DiagnosticKind::CheatPlaceholder, cheat.Name);
+            return;
+        } else {
+            for (const CheatOption& option : cheat.Options) {
+                std::u16string name = cheat.Name + u": " + option.Label;
+                if (auto codes = FillPlaceholders(cleaned.Lines, option.Value)) {
+                    variants.push_back({std::move(name), std::move(*codes)});
+                } else {
+                    Report(DiagnosticKind::CheatPlaceholder, name);
+                }
+            }
+        }
+        for (Variant& variant : variants) {
+            if (master) {
+                MasterCodes(variant);
+            } else {
+                Group(variant, !cheat.On);
+            }
+        }
+    }
+
+    ListGame Finish()
+    {
+        if (game_.MasterCodes.empty() && game_.Groups.empty()) {
+            Report(DiagnosticKind::CheatFileWithoutCodes, {});
+        }
+        return std::move(game_);
+    }
+
+private:
+    void Report(DiagnosticKind kind, std::u16string_view subject, std::int64_t value = 0)
+    {
+        host_.Report(Diagnostic{.Kind = kind, .Value = value, .Path = std::u16string(path_),
+                                .Subject = std::u16string(subject)});
+    }
+
+    // Every master-code cheat adds to the game's one master group.
+    void MasterCodes(const Variant& variant)
+    {
+        if (game_.MasterCodes.size() + variant.Codes.size() > static_cast<std::size_t>(console_.MaxMasterCodes)) {
+            Report(DiagnosticKind::CheatTooManyCodes, variant.Name, console_.MaxMasterCodes);
+            return;
+        }
+        game_.MasterCodes.insert(game_.MasterCodes.end(), variant.Codes.begin(), variant.Codes.end());
+    }
+
+    void Group(Variant& variant, bool off)
+    {
+        // Part of a cheat could do harm on its own, so a cheat is taken whole or not at all.
+        if (variant.Codes.size() > static_cast<std::size_t>(console_.MaxCodesPerGroup)) {
+            Report(DiagnosticKind::CheatTooManyCodes, variant.Name, console_.MaxCodesPerGroup);
+            return;
+        }
+        if (console_.MaxGroupsPerGame > 0 &&
+            game_.Groups.size() >= static_cast<std::size_t>(console_.MaxGroupsPerGame)) {
+            Report(DiagnosticKind::CheatTooManyGroups, variant.Name, console_.MaxGroupsPerGame);
+            return;
+        }
+        const DeviceText name = ToDeviceText(variant.Name, console_.MaxNameLength);
+        if (name.Replaced) {
+            Report(DiagnosticKind::CharReplaced, variant.Name);
+        }
+        if (name.Shortened) {
+            Report(DiagnosticKind::CheatNameShortened, variant.Name, console_.MaxNameLength);
+        }
+        game_.Groups.push_back(ListGroup{name.Text, off, std::move(variant.Codes)});
+    }
+
+    const ConsoleTraits& console_;
+    std::u16string_view path_;
+    ConversionHost& host_;
+    ListGame game_;
+};
+
+// Remembers whether an error was reported.
+class TrackingHost final : public ConversionHost {
+public:
+    explicit TrackingHost(ConversionHost& inner) : inner_(inner) {}
+    bool PollStop() override { return inner_.PollStop(); }
+    void Report(const Diagnostic& diagnostic) override
+    {
+        errors_ = errors_ || diagnostic.IsError();
+        inner_.Report(diagnostic);
+    }
+    bool HadError() const { return errors_; }
+
+private:
+    ConversionHost& inner_;
+    bool errors_ = false;
+};
+
+// The whole file; raises SourceUnreadable with the system's reason.
+std::string ReadWholeFile(const std::u16string& path)
+{
+    std::error_code error;
+    if (fs::is_directory(fs::path(path), error)) {
+        throw ConversionError::SourceUnreadable(SystemReason(EISDIR));
+    }
+    SourceFile source{fs::path(path)};
+    std::ostringstream bytes;
+    bytes << source.Stream().rdbuf();
+    if (source.Stream().bad()) {
+        throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
+    }
+    return std::move(bytes).str();
+}
+
+void WriteList(const ImportRequest& request, std::span<const ListGame> games)
+{
+    const fs::path output(request.OutputPath);
+    const SourceTime time = ReadModificationTime(fs::path(request.SourcePaths.front())).value_or(SourceTime{});
+    AtomicFile file(output);
+    try {
+        WriteListGames(file.Stream(), request.Machine, output.filename().u16string(), time, games);
+    } catch (const ConversionError&) {
+        throw ConversionError::OutputUnwritable(SystemReason(file.LastError()));
+    }
+    file.Commit();
+}
+
+}  // namespace
+
+std::optional<CheatFormat> ParseCheatFormat(std::string_view name)
+{
+    if (EqualsIgnoringAsciiCase(name, "retroarch")) {
+        return CheatFormat::RetroArch;
+    }
+    if (EqualsIgnoringAsciiCase(name, "duckstation")) {
+        return CheatFormat::DuckStation;
+    }
+    return std::nullopt;
+}
+
+CheatFormat DetectCheatFormat(std::string_view bytes)
+{
+    for (const std::string_view line : CheatFileLines(bytes)) {
+        KeyValue pair;
+        if (SplitKeyValue(TrimSpaces(line), pair) && pair.Key == "cheats") {
+            return CheatFormat::RetroArch;
+        }
+    }
+    return CheatFormat::DuckStation;
+}
+
+std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format)
+{
+    return format == CheatFormat::RetroArch ? ReadRetroArchCheats(bytes) : ReadDuckStationCheats(bytes);
+}
+
+bool IsMasterCheatName(std::u16string_view name)
+{
+    const std::u16string lower = LowerAscii(name);
+    for (const std::u16string_view mark :
+         {u"master code", u"must be on", u"enable code", u"(m)", u"マスターコード", u"ﾏｽﾀｰ ｺｰﾄﾞ"}) {
+        if (lower.find(mark) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view title, Machine machine,
+                    std::u16string_view path, ConversionHost& host)
+{
+    GameBuilder builder(machine, path, host);
+    builder.Title(title);
+    for (const EmulatorCheat& cheat : cheats) {
+        builder.Cheat(cheat);
+    }
+    return builder.Finish();
+}
+
+ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
+{
+    TrackingHost tracked(host);
+    const fs::path output(request.OutputPath);
+    std::error_code error;
+    if (!request.Force && fs::exists(output, error)) {
+        tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = request.OutputPath});
+        return ConversionOutcome::Failed;
+    }
+    std::vector<ListGame> games;
+    for (const std::u16string& path : request.SourcePaths) {
+        if (tracked.PollStop()) {
+            return ConversionOutcome::Stopped;
+        }
+        // The sources are never written, not even by a name that leads back to one.
+        if (fs::equivalent(fs::path(path), output, error)) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = request.OutputPath});
+            return ConversionOutcome::Failed;
+        }
+        try {
+            const std::string bytes = ReadWholeFile(path);
+            const CheatFormat format = request.Format.value_or(DetectCheatFormat(bytes));
+            games.push_back(ImportGame(ReadCheats(bytes, format), fs::path(path).stem().u16string(), request.Machine,
+                                       path, tracked));
+        } catch (const ConversionError& failure) {
+            tracked.Report(failure.WithPath(path).Diagnostic());
+        }
+    }
+    if (tracked.HadError() || games.empty()) {
+        return ConversionOutcome::Failed;
+    }
+    try {
+        WriteList(request, games);
+    } catch (const ConversionError& failure) {
+        tracked.Report(failure.WithPath(request.OutputPath).Diagnostic());
+        return ConversionOutcome::Failed;
+    }
+    return ConversionOutcome::Completed;
+}
+
+}  // namespace quv
