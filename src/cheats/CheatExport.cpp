@@ -60,9 +60,13 @@ std::u16string CheatFileName(std::u16string_view title)
         const bool unsafe = ch < 0x20 || ch == 0x7F || std::u16string_view(u"<>:\"/\\|?*").find(ch) != std::u16string_view::npos;
         stem += unsafe ? u'_' : ch;
     }
-    // Names that end in a space or a dot, or are only dots, do not survive every file system.
-    while (!stem.empty() && (stem.back() == u' ' || stem.back() == u'.')) {
-        stem.back() = u'_';
+    // A name that ends in a space or a dot does not survive every file
+    // system, and one that starts with a dot is hidden (or "..").
+    for (auto end = stem.rbegin(); end != stem.rend() && (*end == u' ' || *end == u'.'); ++end) {
+        *end = u'_';
+    }
+    for (auto start = stem.begin(); start != stem.end() && *start == u'.'; ++start) {
+        *start = u'_';
     }
     if (stem.empty()) {
         stem = u"_";
