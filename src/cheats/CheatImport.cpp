@@ -41,8 +41,8 @@ struct DeviceText {
 };
 
 // Upper case, as a text list gives every title and name to the device, and
-// only characters the device shows; at most `maxLength` characters when it is not 0.
-DeviceText ToDeviceText(std::u16string_view text, int maxLength)
+// only characters the device shows.
+DeviceText ToDeviceText(std::u16string_view text)
 {
     DeviceText device;
     for (char16_t ch : text) {
@@ -59,10 +59,6 @@ DeviceText ToDeviceText(std::u16string_view text, int maxLength)
         }
         device.Text += ch;
     }
-    if (maxLength > 0 && device.Text.size() > static_cast<std::size_t>(maxLength)) {
-        device.Text.resize(static_cast<std::size_t>(maxLength));
-        device.Shortened = true;
-    }
     return device;
 }
 
@@ -77,11 +73,36 @@ std::u16string LowerAscii(std::u16string_view text)
     return lower;
 }
 
-// One group a cheat gives: the cheat itself, or one of its option values.
+// One group a cheat gives: the cheat itself, or one of its option values. Its
+// name is a leaf (the cheat's name, or the option's label) after a prefix
+// (the cheat's folder, or its whole name); a name too long for the device
+// loses the end of its prefix first, so that names that differ only in their
+// leaves stay apart.
 struct Variant {
-    std::u16string Name;
+    std::u16string Prefix;
+    std::u16string_view Joiner;
+    std::u16string Leaf;
     std::vector<Code> Codes;
+
+    std::u16string Name() const { return Prefix.empty() ? Leaf : Prefix + std::u16string(Joiner) + Leaf; }
 };
+
+DeviceText DeviceName(const Variant& variant, int maxLength)
+{
+    DeviceText name = ToDeviceText(variant.Name());
+    if (maxLength <= 0 || name.Text.size() <= static_cast<std::size_t>(maxLength)) {
+        return name;
+    }
+    const std::size_t limit = static_cast<std::size_t>(maxLength);
+    const std::size_t leafLength = variant.Leaf.size() + variant.Joiner.size();
+    if (!variant.Prefix.empty() && leafLength < limit) {
+        name.Text.erase(limit - leafLength, name.Text.size() - limit);
+    } else {
+        name.Text.resize(limit);
+    }
+    name.Shortened = true;
+    return name;
+}
 
 class GameBuilder {
 public:
@@ -92,7 +113,7 @@ public:
 
     void Title(std::u16string_view title)
     {
-        const DeviceText device = ToDeviceText(title, 0);
+        const DeviceText device = ToDeviceText(title);
         game_.Title = device.Text;
         if (device.Replaced) {
             Report(DiagnosticKind::CharReplaced, title);
@@ -106,23 +127,26 @@ public:
             cleaned.Refusal = DiagnosticKind::CheatCodeUnreadable;
         }
         if (cleaned.Refusal) {
-            Report(*cleaned.Refusal, cheat.Name);
+            Report(*cleaned.Refusal, Variant{cheat.Folder, u"/", cheat.Name, {}}.Name());
             return;
         }
+        const Variant whole{cheat.Folder, u"/", cheat.Name, {}};
         const bool master = IsMasterCheatName(cheat.Name);
         std::vector<Variant> variants;
         if (!HasPlaceholder(cleaned.Lines)) {
-            variants.push_back({cheat.Name, CodesOf(cleaned.Lines)});
+            variants.push_back(whole);
+            variants.back().Codes = CodesOf(cleaned.Lines);
         } else if (master || cheat.Options.empty()) {
-            Report(DiagnosticKind::CheatPlaceholder, cheat.Name);
+            Report(DiagnosticKind::CheatPlaceholder, whole.Name());
             return;
         } else {
             for (const CheatOption& option : cheat.Options) {
-                std::u16string name = cheat.Name + u": " + option.Label;
+                Variant variant{whole.Name(), u": ", option.Label, {}};
                 if (auto codes = FillPlaceholders(cleaned.Lines, option.Value)) {
-                    variants.push_back({std::move(name), std::move(*codes)});
+                    variant.Codes = std::move(*codes);
+                    variants.push_back(std::move(variant));
                 } else {
-                    Report(DiagnosticKind::CheatPlaceholder, name);
+                    Report(DiagnosticKind::CheatPlaceholder, variant.Name());
                 }
             }
         }
@@ -154,7 +178,7 @@ private:
     void MasterCodes(const Variant& variant)
     {
         if (game_.MasterCodes.size() + variant.Codes.size() > static_cast<std::size_t>(console_.MaxMasterCodes)) {
-            Report(DiagnosticKind::CheatTooManyCodes, variant.Name, console_.MaxMasterCodes);
+            Report(DiagnosticKind::CheatTooManyCodes, variant.Name(), console_.MaxMasterCodes);
             return;
         }
         game_.MasterCodes.insert(game_.MasterCodes.end(), variant.Codes.begin(), variant.Codes.end());
@@ -164,20 +188,20 @@ private:
     {
         // Part of a cheat could do harm on its own, so a cheat is taken whole or not at all.
         if (variant.Codes.size() > static_cast<std::size_t>(console_.MaxCodesPerGroup)) {
-            Report(DiagnosticKind::CheatTooManyCodes, variant.Name, console_.MaxCodesPerGroup);
+            Report(DiagnosticKind::CheatTooManyCodes, variant.Name(), console_.MaxCodesPerGroup);
             return;
         }
         if (console_.MaxGroupsPerGame > 0 &&
             game_.Groups.size() >= static_cast<std::size_t>(console_.MaxGroupsPerGame)) {
-            Report(DiagnosticKind::CheatTooManyGroups, variant.Name, console_.MaxGroupsPerGame);
+            Report(DiagnosticKind::CheatTooManyGroups, variant.Name(), console_.MaxGroupsPerGame);
             return;
         }
-        const DeviceText name = ToDeviceText(variant.Name, console_.MaxNameLength);
+        const DeviceText name = DeviceName(variant, console_.MaxNameLength);
         if (name.Replaced) {
-            Report(DiagnosticKind::CharReplaced, variant.Name);
+            Report(DiagnosticKind::CharReplaced, variant.Name());
         }
         if (name.Shortened) {
-            Report(DiagnosticKind::CheatNameShortened, variant.Name, console_.MaxNameLength);
+            Report(DiagnosticKind::CheatNameShortened, variant.Name(), console_.MaxNameLength);
         }
         game_.Groups.push_back(ListGroup{name.Text, off, std::move(variant.Codes)});
     }

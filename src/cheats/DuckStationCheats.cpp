@@ -70,9 +70,13 @@ std::vector<EmulatorCheat> ReadDuckStationCheats(std::string_view bytes)
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
             EmulatorCheat cheat;
             cheat.Name = FromUtf8(name);
-            for (char16_t& ch : cheat.Name) {
-                if (ch == u'\\') {
-                    ch = u'/';
+            if (const std::size_t folderEnd = cheat.Name.rfind(u'\\'); folderEnd != std::u16string::npos) {
+                cheat.Folder = cheat.Name.substr(0, folderEnd);
+                cheat.Name.erase(0, folderEnd + 1);
+                for (char16_t& ch : cheat.Folder) {
+                    if (ch == u'\\') {
+                        ch = u'/';
+                    }
                 }
             }
             cheat.On = true;

@@ -13,8 +13,8 @@
 
 namespace quv {
 
-// A folder path "A\B" becomes the name "A/B": the device has no folders,
-// and its character for "\" shows as a yen sign.
+// A name "A\B\C" is the cheat C in the folder "A/B": the device has no
+// folders, and its character for "\" shows as a yen sign.
 std::vector<EmulatorCheat> ReadDuckStationCheats(std::string_view bytes);
 
 // The game as a DuckStation cheat file, LF line ends, the master codes first

@@ -15,6 +15,7 @@ struct CheatOption {
 };
 
 struct EmulatorCheat {
+    std::u16string Folder{};  // where the file files the cheat, "A/B"; empty for none
     std::u16string Name{};
     bool On = false;
     std::string Code{};  // the code text as written, its lines joined by '\n'

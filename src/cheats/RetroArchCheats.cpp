@@ -11,9 +11,9 @@ namespace quv {
 namespace {
 
 struct Entry {
-    std::string_view Desc;
-    std::string_view Code;
-    std::string_view Enable;
+    std::string Desc;
+    std::string Code;
+    std::string Enable;
 };
 
 // "cheat12_code" gives 12 and "code"; false for any other key.
@@ -55,17 +55,43 @@ void AppendCheat(std::string& out, std::size_t index, std::u16string_view name, 
     out += prefix + "enable = " + (on ? "true" : "false") + "\n\n";
 }
 
+// Whether a line sets a key of the file.
+bool IsKeyLine(std::string_view line)
+{
+    KeyValue pair;
+    std::size_t index = 0;
+    std::string_view field;
+    return SplitKeyValue(TrimSpaces(line), pair) && (pair.Key == "cheats" || SplitCheatKey(pair.Key, index, field));
+}
+
 }  // namespace
 
 std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
 {
     std::size_t count = 0;
     std::map<std::size_t, Entry> entries;
-    for (const std::string_view raw : CheatFileLines(bytes)) {
-        const std::string_view line = TrimSpaces(raw);
+    const std::vector<std::string_view> lines = CheatFileLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = TrimSpaces(lines[i]);
         KeyValue pair;
         if (line.empty() || line.front() == '#' || !SplitKeyValue(line, pair)) {
             continue;
+        }
+        // Some descriptions go on over a line end before their closing quote:
+        // the lines are joined by a space, up to the next key.
+        std::string joined;
+        const std::string_view value = TrimSpaces(line.substr(line.find('=') + 1));
+        if (value.starts_with('"') && value.find('"', 1) == std::string_view::npos) {
+            joined = line;
+            while (i + 1 < lines.size() && !IsKeyLine(lines[i + 1])) {
+                joined += ' ';
+                joined += TrimSpaces(lines[++i]);
+                if (lines[i].find('"') != std::string_view::npos) {
+                    break;
+                }
+            }
+            line = joined;
+            SplitKeyValue(line, pair);
         }
         std::size_t index = 0;
         std::string_view field;
@@ -90,7 +116,7 @@ std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
         }
         EmulatorCheat cheat;
         cheat.Name = FromUtf8(entry.Desc);
-        cheat.Code = std::string(entry.Code);
+        cheat.Code = entry.Code;
         cheat.On = EqualsIgnoringAsciiCase(entry.Enable, "true") || entry.Enable == "1";
         cheats.push_back(std::move(cheat));
     }

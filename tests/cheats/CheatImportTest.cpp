@@ -72,7 +72,7 @@ TEST(CheatImport, RetroArchFixtureGivesItsListAndNamesEachCodeLeftOut)
                                "\"Master Code\"", "D0012344 0001", "80012346 0002", "",
                                "\"MAX GOLD\"", "800A1000 03E7", "",
                                "\"ALL KEYS\"", "300A1004 0001", "300A1005 0001", "",
-                               "\"SPLIT ADDRESS\".off", "800A2000 FFFF", "",
+                               "\"SPLIT ADDRESS (PRESS SELECT)\".off", "800A2000 FFFF", "",
                                "\"CAF? ??? ｽｰﾊﾟｰ JUMP\"", "800A4000 0001", "",
                                ".end", ""}));
     ExpectConvertsCleanly(text, Machine::Playstation);
@@ -84,6 +84,7 @@ TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
     EXPECT_EQ(Summary(imported.Diagnostics),
               (std::vector<std::string>{"cheat-placeholder 「Weapon Select: Huge」", "cheat-placeholder 「Level Select」",
                                         "cheat-wide-code 「Wide Write」", "cheat-code-unreadable 「Renderer Patch」",
+                                        "cheat-name-shortened 「Quick Start Codes/Highspeed Ring Course A」",
                                         "cheat-name-shortened 「A very long name that the device cannot show whole」"}));
     EXPECT_EQ(imported.Diagnostics.back().Value, 32);
     const std::string text = ListText(imported.Game, Machine::Playstation);
@@ -94,6 +95,7 @@ TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
                                "\"PLAYER/SPEED UP\".off", "D00B1000 0004", "800B1002 0200", "",
                                "\"WEAPON SELECT: SWORD\"", "300B2000 0001", "",
                                "\"WEAPON SELECT: BOW: LONG\"", "300B2000 000A", "",
+                               "\"QUICK ST/HIGHSPEED RING COURSE A\".off", "800B7000 0001", "",
                                "\"A VERY LONG NAME THAT THE DEVICE\"", "800B5000 0001", "",
                                ".end", ""}));
     ExpectConvertsCleanly(text, Machine::Playstation);
