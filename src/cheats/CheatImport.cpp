@@ -34,6 +34,35 @@ char16_t FoldWidth(char16_t ch)
     return ch == u'\u3000' ? u' ' : ch;
 }
 
+// The half-width kana of the device for each full-width katakana from U+30A1
+// to U+30F6 (hiragana lie 0x60 below them), a voiced one as two characters;
+// empty for the few the device has no kana for.
+constexpr std::u16string_view HalfWidthKana[] = {
+    u"ｧ", u"ｱ", u"ｨ", u"ｲ", u"ｩ", u"ｳ", u"ｪ", u"ｴ", u"ｫ", u"ｵ", u"ｶ", u"ｶﾞ", u"ｷ", u"ｷﾞ", u"ｸ", u"ｸﾞ",
+    u"ｹ", u"ｹﾞ", u"ｺ", u"ｺﾞ", u"ｻ", u"ｻﾞ", u"ｼ", u"ｼﾞ", u"ｽ", u"ｽﾞ", u"ｾ", u"ｾﾞ", u"ｿ", u"ｿﾞ", u"ﾀ", u"ﾀﾞ",
+    u"ﾁ", u"ﾁﾞ", u"ｯ", u"ﾂ", u"ﾂﾞ", u"ﾃ", u"ﾃﾞ", u"ﾄ", u"ﾄﾞ", u"ﾅ", u"ﾆ", u"ﾇ", u"ﾈ", u"ﾉ", u"ﾊ", u"ﾊﾞ",
+    u"ﾊﾟ", u"ﾋ", u"ﾋﾞ", u"ﾋﾟ", u"ﾌ", u"ﾌﾞ", u"ﾌﾟ", u"ﾍ", u"ﾍﾞ", u"ﾍﾟ", u"ﾎ", u"ﾎﾞ", u"ﾎﾟ", u"ﾏ", u"ﾐ", u"ﾑ",
+    u"ﾒ", u"ﾓ", u"ｬ", u"ﾔ", u"ｭ", u"ﾕ", u"ｮ", u"ﾖ", u"ﾗ", u"ﾘ", u"ﾙ", u"ﾚ", u"ﾛ", u"", u"ﾜ", u"",
+    u"", u"ｦ", u"ﾝ", u"ｳﾞ", u"", u""};
+static_assert(std::size(HalfWidthKana) == 0x30F6 - 0x30A1 + 1);
+
+// The device's kana for a full-width kana or kana mark; empty for any other character.
+std::u16string_view KanaOf(char16_t ch)
+{
+    if (ch >= u'\u3041' && ch <= u'\u3096') {
+        ch = static_cast<char16_t>(ch + 0x60);
+    }
+    if (ch >= u'\u30A1' && ch <= u'\u30F6') {
+        return HalfWidthKana[ch - 0x30A1];
+    }
+    switch (ch) {
+    case u'\u30FC': return u"ｰ";
+    case u'\u309B': return u"ﾞ";
+    case u'\u309C': return u"ﾟ";
+    default: return {};
+    }
+}
+
 struct DeviceText {
     std::u16string Text;
     bool Replaced = false;
@@ -41,16 +70,23 @@ struct DeviceText {
 };
 
 // Upper case, as a text list gives every title and name to the device, and
-// only characters the device shows.
+// only characters the device shows: full-width kana as its half-width kana.
 DeviceText ToDeviceText(std::u16string_view text)
 {
     DeviceText device;
     for (char16_t ch : text) {
+        if (const std::u16string_view kana = KanaOf(ch); !kana.empty()) {
+            device.Text += kana;
+            continue;
+        }
         ch = FoldWidth(ch);
         if (ch >= u'a' && ch <= u'z') {
             ch = static_cast<char16_t>(ch - u'a' + u'A');
         }
-        if (ch == u'"') {
+        if (ch == u'\\') {
+            // The device shows a yen sign for it; in cheat files it separates folders.
+            ch = u'/';
+        } else if (ch == u'"') {
             ch = QuoteStandIn;
             device.Replaced = true;
         } else if (const std::uint8_t code = CharToCode(ch); code == 0 || code == 255) {
@@ -62,10 +98,12 @@ DeviceText ToDeviceText(std::u16string_view text)
     return device;
 }
 
+// Lower case, full-width letters as ASCII ones.
 std::u16string LowerAscii(std::u16string_view text)
 {
     std::u16string lower(text);
     for (char16_t& ch : lower) {
+        ch = FoldWidth(ch);
         if (ch >= u'A' && ch <= u'Z') {
             ch = static_cast<char16_t>(ch - u'A' + u'a');
         }
@@ -131,12 +169,11 @@ public:
             return;
         }
         const Variant whole{cheat.Folder, u"/", cheat.Name, {}};
-        const bool master = IsMasterCheatName(cheat.Name);
         std::vector<Variant> variants;
         if (!HasPlaceholder(cleaned.Lines)) {
             variants.push_back(whole);
             variants.back().Codes = CodesOf(cleaned.Lines);
-        } else if (master || cheat.Options.empty()) {
+        } else if (cheat.Options.empty()) {
             Report(DiagnosticKind::CheatPlaceholder, whole.Name());
             return;
         } else {
@@ -151,10 +188,13 @@ public:
             }
         }
         for (Variant& variant : variants) {
-            if (master) {
+            // Judged by the name as the device shows it too, so that a group
+            // read back from an exported file is not taken for master codes.
+            const DeviceText name = DeviceName(variant, console_.MaxNameLength);
+            if (IsMasterCheatName(variant.Name()) || IsMasterCheatName(name.Text)) {
                 MasterCodes(variant);
             } else {
-                Group(variant, !cheat.On);
+                Group(variant, name, !cheat.On);
             }
         }
     }
@@ -184,7 +224,7 @@ private:
         game_.MasterCodes.insert(game_.MasterCodes.end(), variant.Codes.begin(), variant.Codes.end());
     }
 
-    void Group(Variant& variant, bool off)
+    void Group(Variant& variant, const DeviceText& name, bool off)
     {
         // Part of a cheat could do harm on its own, so a cheat is taken whole or not at all.
         if (variant.Codes.size() > static_cast<std::size_t>(console_.MaxCodesPerGroup)) {
@@ -196,7 +236,6 @@ private:
             Report(DiagnosticKind::CheatTooManyGroups, variant.Name(), console_.MaxGroupsPerGame);
             return;
         }
-        const DeviceText name = DeviceName(variant, console_.MaxNameLength);
         if (name.Replaced) {
             Report(DiagnosticKind::CharReplaced, variant.Name());
         }
@@ -315,6 +354,13 @@ ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
     TrackingHost tracked(host);
     const fs::path output(request.OutputPath);
     std::error_code error;
+    // The sources are never written, not even by a name that leads back to one.
+    for (const std::u16string& path : request.SourcePaths) {
+        if (fs::equivalent(fs::path(path), output, error)) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = request.OutputPath});
+            return ConversionOutcome::Failed;
+        }
+    }
     if (!request.Force && fs::exists(output, error)) {
         tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = request.OutputPath});
         return ConversionOutcome::Failed;
@@ -323,11 +369,6 @@ ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
     for (const std::u16string& path : request.SourcePaths) {
         if (tracked.PollStop()) {
             return ConversionOutcome::Stopped;
-        }
-        // The sources are never written, not even by a name that leads back to one.
-        if (fs::equivalent(fs::path(path), output, error)) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = request.OutputPath});
-            return ConversionOutcome::Failed;
         }
         try {
             const std::string bytes = ReadWholeFile(path);

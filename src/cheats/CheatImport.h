@@ -26,8 +26,8 @@ CheatFormat DetectCheatFormat(std::string_view bytes);
 
 std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format);
 
-// The master-code rule: a cheat is the game's master code when its name,
-// in any letter case, contains "master code", "must be on", "enable code"
+// The master-code rule: a cheat is the game's master code when its name
+// (with its folder), in any letter case and width, contains "master code", "must be on", "enable code"
 // or "(m)" (or "マスターコード", "ﾏｽﾀｰ ｺｰﾄﾞ"). The real files name their
 // master codes these ways; a joker or button code has a name of its own.
 bool IsMasterCheatName(std::u16string_view name);

@@ -169,6 +169,13 @@ TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
         << result.Err;
     EXPECT_NE(result.Err.find("Pocket Quest (Import).cht: 「Scrambled」: "), std::string::npos) << result.Err;
 
+    // A source is never written, not even with --force.
+    const std::string cheats = ReadFile(folder / "SLUS-99999.cht");
+    result = RunCli(folder.Path(), {"import", "--console", "ps", "--force", "-o", "./SLUS-99999.cht", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("変換先ファイルを作成できません。"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(folder / "SLUS-99999.cht"), cheats);
+
     // The list it wrote converts without a word, and is not replaced without --force.
     result = RunCli(folder.Path(), {"codes.txt"});
     EXPECT_EQ(result.ExitCode, 0);

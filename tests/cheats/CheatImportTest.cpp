@@ -107,16 +107,19 @@ TEST(CheatImport, AnyNameTheDeviceCannotShowGetsVisibleStandInsAndOneReport)
     const std::vector<EmulatorCheat> cheats = {
         {.Name = u"\"Quoted\"\tТест 無敵", .On = true, .Code = "80000000 0001"},
         {.Name = u"･Filler･", .On = true, .Code = "80000002 0001"},
-        {.Name = u"ﾏﾘｵ ｽﾀｰ", .On = true, .Code = "80000004 0001"}};
-    const ListGame game = ImportGame(cheats, u"ゲーム Ｘ", Machine::Saturn, u"in.cht", host);
-    EXPECT_EQ(U8(game.Title), "??? X");
-    ASSERT_EQ(game.Groups.size(), 3u);
+        {.Name = u"ﾏﾘｵ ｽﾀｰ", .On = true, .Code = "80000004 0001"},
+        {.Name = u"ぱわーアップ・ヴァン", .On = true, .Code = "80000006 0001"}};
+    const ListGame game = ImportGame(cheats, u"ゲーム　Ｘ", Machine::Saturn, u"in.cht", host);
+    // Full-width kana and letters have the device's half-width ones.
+    EXPECT_EQ(U8(game.Title), "ｹﾞｰﾑ X");
+    ASSERT_EQ(game.Groups.size(), 4u);
     EXPECT_EQ(U8(game.Groups[0].Name), "'QUOTED'????? ??");
     EXPECT_EQ(U8(game.Groups[1].Name), "?FILLER?");
     EXPECT_EQ(U8(game.Groups[2].Name), "ﾏﾘｵ ｽﾀｰ");
+    EXPECT_EQ(U8(game.Groups[3].Name), "ﾊﾟﾜｰｱｯﾌﾟ?ｳﾞｧﾝ");
     EXPECT_EQ(Summary(host.Diagnostics),
-              (std::vector<std::string>{"char-replaced 「ゲーム Ｘ」", "char-replaced 「\"Quoted\"\tТест 無敵」",
-                                        "char-replaced 「･Filler･」"}));
+              (std::vector<std::string>{"char-replaced 「\"Quoted\"\tТест 無敵」", "char-replaced 「･Filler･」",
+                                        "char-replaced 「ぱわーアップ・ヴァン」"}));
     ExpectConvertsCleanly(ListText(game, Machine::Saturn), Machine::Saturn);
 }
 
