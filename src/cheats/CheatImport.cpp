@@ -160,15 +160,15 @@ public:
 
     void Cheat(const EmulatorCheat& cheat)
     {
+        const Variant whole{cheat.Folder, u"/", cheat.Name, {}};
         CleanedCodes cleaned = CleanCodeText(cheat.Code, console_.Machine);
         if (cheat.ForeignType) {
             cleaned.Refusal = DiagnosticKind::CheatCodeUnreadable;
         }
         if (cleaned.Refusal) {
-            Report(*cleaned.Refusal, Variant{cheat.Folder, u"/", cheat.Name, {}}.Name());
+            Report(*cleaned.Refusal, whole.Name());
             return;
         }
-        const Variant whole{cheat.Folder, u"/", cheat.Name, {}};
         std::vector<Variant> variants;
         if (!HasPlaceholder(cleaned.Lines)) {
             variants.push_back(whole);
