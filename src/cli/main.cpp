@@ -4,6 +4,8 @@
 // silence means every file converted.
 
 #include "app/Conversion.h"
+#include "cheats/CheatExport.h"
+#include "cheats/CheatImport.h"
 #include "cli/DiagnosticOutput.h"
 #include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -168,15 +171,198 @@ bool ProcessFile(const std::string& file, std::optional<Machine> chosen, bool ch
     return outcome != quv::ConversionOutcome::Failed;
 }
 
+// Prints each diagnostic at once, prefixed by the file it names (the sources
+// and outputs of import and export are many).
+class NamingHost final : public quv::ConversionHost {
+public:
+    explicit NamingHost(OutputForm form) : form_(form) {}
+    bool PollStop() override { return interrupted != 0; }
+    void Report(const Diagnostic& diagnostic) override
+    {
+        quv::cli::PrintDiagnostic(std::cerr, form_, quv::ToUtf8(diagnostic.Path), diagnostic);
+    }
+
+private:
+    OutputForm form_;
+};
+
+int Finish(quv::ConversionOutcome outcome)
+{
+    if (interrupted != 0 || outcome == quv::ConversionOutcome::Stopped) {
+        return ExitInterrupted;
+    }
+    return outcome == quv::ConversionOutcome::Failed ? ExitFailed : ExitConverted;
+}
+
+// Parses a subcommand's arguments; a usage error when it returns a value.
+std::optional<int> Parse(CLI::App& app, int argc, char** argv)
+{
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitUsage;
+    }
+    return std::nullopt;
+}
+
+int UsageError(std::string_view command, std::string_view message)
+{
+    std::cerr << "quvconv-cli " << command << ": " << message << '\n';
+    return ExitUsage;
+}
+
+// quvconv-cli import: emulator cheat files into one text list.
+int ImportCommand(int argc, char** argv)
+{
+    CLI::App app{"Imports emulator cheat files (.cht of RetroArch or DuckStation) into one QUV text list,\n"
+                 "one game per file, titled by the file's name.",
+                 "quvconv-cli import"};
+    std::string console;
+    std::string format;
+    std::string output;
+    std::vector<std::string> files;
+    bool force = false;
+    bool json = false;
+    app.add_option("--console", console, "playstation (ps) or saturn (ss): a cheat file does not say")
+        ->option_text("CONSOLE");
+    app.add_option("--format", format, "retroarch or duckstation; by default told from each file")
+        ->option_text("FORMAT");
+    app.add_option("-o,--output", output, "the list to write; by default the first FILE with .txt")
+        ->option_text("LIST.txt");
+    app.add_flag("--force", force, "replace the list if it exists");
+    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
+    app.add_option("FILE", files, "cheat files")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    const auto machine = quv::ParseMachineName(console);
+    if (!machine) {
+        return UsageError("import", quv::ToUtf8(quv::Messages::ConsoleUnknown));
+    }
+    quv::ImportRequest request;
+    request.Machine = *machine;
+    if (!format.empty()) {
+        request.Format = quv::ParseCheatFormat(format);
+        if (!request.Format) {
+            return UsageError("import", "--format: retroarch or duckstation");
+        }
+    }
+    for (const std::string& file : files) {
+        request.SourcePaths.push_back(quv::FromUtf8(file));
+    }
+    request.OutputPath = output.empty() ? fs::path(request.SourcePaths.front()).replace_extension(u".txt").u16string()
+                                        : quv::FromUtf8(output);
+    request.Force = force;
+    InstallInterruptHandler();
+    NamingHost host(json ? OutputForm::Json : OutputForm::Text);
+    return Finish(quv::RunImport(request, host));
+}
+
+// quvconv-cli export: a list into emulator cheat files, one per game.
+int ExportCommand(int argc, char** argv)
+{
+    CLI::App app{"Exports QUV code lists (.txt or .bin) to emulator cheat files, one file per game,\n"
+                 "named from its title.",
+                 "quvconv-cli export"};
+    std::string console;
+    std::string format;
+    std::string directory;
+    std::vector<std::string> files;
+    bool force = false;
+    bool json = false;
+    app.add_option("--format", format, "retroarch or duckstation")->option_text("FORMAT")->required();
+    app.add_option("--console", console, "playstation (ps) or saturn (ss); by default read from each list")
+        ->option_text("CONSOLE");
+    app.add_option("-o,--output", directory, "the folder to write to; by default each list's own")
+        ->option_text("DIR");
+    app.add_flag("--force", force, "replace cheat files that exist");
+    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
+    app.add_option("LIST", files, "code lists")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    const auto cheatFormat = quv::ParseCheatFormat(format);
+    if (!cheatFormat) {
+        return UsageError("export", "--format: retroarch or duckstation");
+    }
+    std::optional<Machine> chosen;
+    if (!console.empty()) {
+        chosen = quv::ParseMachineName(console);
+        if (!chosen) {
+            return UsageError("export", quv::ToUtf8(quv::Messages::ConsoleUnknown));
+        }
+    }
+    InstallInterruptHandler();
+    NamingHost host(json ? OutputForm::Json : OutputForm::Text);
+    bool failed = false;
+    for (const std::string& file : files) {
+        if (interrupted != 0) {
+            break;
+        }
+        const std::u16string sourcePath = quv::FromUtf8(file);
+        const auto fail = [&](DiagnosticKind kind, std::u16string detail = {}) {
+            host.Report(Diagnostic{.Kind = kind, .Path = sourcePath, .Detail = std::move(detail)});
+            failed = true;
+        };
+        const auto direction = DirectionOf(file);
+        if (!direction) {
+            fail(DiagnosticKind::WrongExtension);
+            continue;
+        }
+        std::optional<Machine> machine = chosen;
+        if (!machine) {
+            const auto head = ReadHead(fs::path(sourcePath));
+            if (!head) {
+                fail(DiagnosticKind::SourceUnreadable, quv::FromUtf8(std::generic_category().message(errno)));
+                continue;
+            }
+            machine = quv::DetectMachine(*head, *direction);
+            if (!machine) {
+                fail(DiagnosticKind::ConsoleUnknown);
+                continue;
+            }
+        }
+        quv::ExportRequest request;
+        request.Machine = *machine;
+        request.Direction = *direction;
+        request.Format = *cheatFormat;
+        request.SourcePath = sourcePath;
+        const fs::path source(sourcePath);
+        request.OutputDirectory = !directory.empty()         ? quv::FromUtf8(directory)
+                                  : source.has_parent_path() ? source.parent_path().u16string()
+                                                             : u".";
+        request.Force = force;
+        const auto outcome = quv::RunExport(request, host);
+        if (outcome == quv::ConversionOutcome::Stopped) {
+            break;
+        }
+        failed = outcome == quv::ConversionOutcome::Failed || failed;
+    }
+    if (interrupted != 0) {
+        return ExitInterrupted;
+    }
+    return failed ? ExitFailed : ExitConverted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     // The system's reasons for failed reads and writes in the user's language.
     std::setlocale(LC_MESSAGES, "");
+    if (argc > 1 && std::string_view(argv[1]) == "import") {
+        return ImportCommand(argc - 1, argv + 1);
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "export") {
+        return ExportCommand(argc - 1, argv + 1);
+    }
 
     CLI::App app{"Converts QUV code lists between text (.txt) and binary (.bin) form, or checks them.\n"
-                 "Each FILE converts by its extension: .txt to .bin, .bin to .txt, written beside it.",
+                 "Each FILE converts by its extension: .txt to .bin, .bin to .txt, written beside it.\n"
+                 "quvconv-cli import --help and quvconv-cli export --help: emulator cheat files.",
                  "quvconv-cli"};
     app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
     std::string console;

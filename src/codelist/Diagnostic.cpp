@@ -38,6 +38,16 @@ constexpr std::array Kinds = {
     KindEntry{DiagnosticKind::ListCutShort, "list-cut-short", Severity::Warning},
     KindEntry{DiagnosticKind::ListSize, "list-size", Severity::Note},
     KindEntry{DiagnosticKind::GamesRead, "games-read", Severity::Note},
+    KindEntry{DiagnosticKind::CheatPlaceholder, "cheat-placeholder", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatWideCode, "cheat-wide-code", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatEncryptedCode, "cheat-encrypted-code", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatCodeUnreadable, "cheat-code-unreadable", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatWithoutCode, "cheat-without-code", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatTooManyCodes, "cheat-too-many-codes", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatTooManyGroups, "cheat-too-many-groups", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatNameShortened, "cheat-name-shortened", Severity::Warning},
+    KindEntry{DiagnosticKind::CharReplaced, "char-replaced", Severity::Warning},
+    KindEntry{DiagnosticKind::CheatFileWithoutCodes, "cheat-file-without-codes", Severity::Warning},
 };
 
 constexpr bool InEnumerationOrder()
@@ -47,7 +57,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return static_cast<std::size_t>(DiagnosticKind::GamesRead) + 1 == Kinds.size();
+    return static_cast<std::size_t>(DiagnosticKind::CheatFileWithoutCodes) + 1 == Kinds.size();
 }
 static_assert(InEnumerationOrder());
 
@@ -85,6 +95,13 @@ std::u16string_view Reason(DiagnosticKind kind)
     case DiagnosticKind::OutputExists: return Messages::OutputExists;
     case DiagnosticKind::WrongExtension: return Messages::WrongExtension;
     case DiagnosticKind::ConsoleUnknown: return Messages::ConsoleUnknown;
+    case DiagnosticKind::CheatPlaceholder: return Messages::CheatPlaceholder;
+    case DiagnosticKind::CheatWideCode: return Messages::CheatWideCode;
+    case DiagnosticKind::CheatEncryptedCode: return Messages::CheatEncryptedCode;
+    case DiagnosticKind::CheatCodeUnreadable: return Messages::CheatCodeUnreadable;
+    case DiagnosticKind::CheatWithoutCode: return Messages::CheatWithoutCode;
+    case DiagnosticKind::CharReplaced: return Messages::CharReplaced;
+    case DiagnosticKind::CheatFileWithoutCodes: return Messages::CheatFileWithoutCodes;
     default: return {};
     }
 }
@@ -144,6 +161,12 @@ std::u16string DiagnosticText(const Diagnostic& d)
         return std::u16string(ListSizeBefore) + Decimal(d.Value) + std::u16string(ListSizeAfter);
     case DiagnosticKind::GamesRead:
         return Decimal(d.Value) + std::u16string(GamesReadAfter);
+    case DiagnosticKind::CheatTooManyCodes:
+        return std::u16string(CheatTooManyCodesBefore) + Decimal(d.Value) + std::u16string(CheatTooManyCodesAfter);
+    case DiagnosticKind::CheatTooManyGroups:
+        return std::u16string(CheatTooManyGroupsBefore) + Decimal(d.Value) + std::u16string(CheatTooManyGroupsAfter);
+    case DiagnosticKind::CheatNameShortened:
+        return std::u16string(CheatNameShortenedBefore) + Decimal(d.Value) + std::u16string(CheatNameShortenedAfter);
     default:
         return std::u16string(Reason(d.Kind));
     }

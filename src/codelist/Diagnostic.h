@@ -41,6 +41,18 @@ enum class DiagnosticKind {
     // What a check found out besides problems.
     ListSize,
     GamesRead,
+    // Importing an emulator's cheat file: a code the device cannot hold is
+    // left out (or a name changed), and the rest of the file goes on.
+    CheatPlaceholder,
+    CheatWideCode,
+    CheatEncryptedCode,
+    CheatCodeUnreadable,
+    CheatWithoutCode,
+    CheatTooManyCodes,
+    CheatTooManyGroups,
+    CheatNameShortened,
+    CharReplaced,
+    CheatFileWithoutCodes,
 };
 
 struct Diagnostic {

@@ -54,6 +54,29 @@ inline constexpr std::u16string_view ListSizeBefore = u"変換後のファイル
 inline constexpr std::u16string_view ListSizeAfter = u"Byteです。";
 inline constexpr std::u16string_view GamesReadAfter = u"本のゲームを読み込みました。";
 
+// Importing an emulator's cheat file; the code's name stands before the text.
+inline constexpr std::u16string_view CheatPlaceholder =
+    u"値の決まっていない桁「?」があるため、このコードは取り込みませんでした。";
+inline constexpr std::u16string_view CheatWideCode =
+    u"8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。";
+inline constexpr std::u16string_view CheatEncryptedCode =
+    u"「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。";
+inline constexpr std::u16string_view CheatCodeUnreadable =
+    u"コードの書式を読み取れないため、このコードは取り込みませんでした。";
+inline constexpr std::u16string_view CheatWithoutCode = u"コードが書かれていないため、このコードは取り込みませんでした。";
+// CheatTooManyCodesBefore, the limit, CheatTooManyCodesAfter.
+inline constexpr std::u16string_view CheatTooManyCodesBefore = u"コードが";
+inline constexpr std::u16string_view CheatTooManyCodesAfter = u"個を超えるため、このコードは取り込みませんでした。";
+// CheatTooManyGroupsBefore, the limit, CheatTooManyGroupsAfter.
+inline constexpr std::u16string_view CheatTooManyGroupsBefore = u"1つのゲームに置けるコード名は";
+inline constexpr std::u16string_view CheatTooManyGroupsAfter = u"個までのため、このコードは取り込みませんでした。";
+// CheatNameShortenedBefore, the limit, CheatNameShortenedAfter.
+inline constexpr std::u16string_view CheatNameShortenedBefore = u"コード名を";
+inline constexpr std::u16string_view CheatNameShortenedAfter = u"文字に切り詰めました。";
+inline constexpr std::u16string_view CharReplaced =
+    u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。";
+inline constexpr std::u16string_view CheatFileWithoutCodes = u"取り込めるコードが1つもありません。";
+
 std::u16string Decimal(std::int64_t value);
 
 }  // namespace quv::Messages

@@ -1,0 +1,49 @@
+#pragma once
+// The code strings of emulator cheat files, cleaned into the device's code
+// lines: 8 address digits and 4 value digits each.
+
+#include "app/Consoles.h"
+#include "codelist/Diagnostic.h"
+#include "codelist/LineFields.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quv {
+
+// A code line's 12 digits, address then value, upper case; a digit may be
+// '?', a placeholder that an option of the cheat fills.
+using CodeDigits = std::array<char, 12>;
+
+struct CleanedCodes {
+    std::vector<CodeDigits> Lines;
+    // Why the string cannot go onto the device: an 8+8 code, an encrypted
+    // '$' code, a piece that is no code at all, or no code. Placeholders are
+    // not a refusal here: an option may still fill them.
+    std::optional<DiagnosticKind> Refusal;
+};
+
+// Pieces joined by '+', spaces, ':', ',' or line ends, each 12 digits, 8 (an
+// address or a value) or 4 (half an address, or a value), and a '$' before a
+// code, are all read. What they give must be whole codes of 8 and 4 digits.
+CleanedCodes CleanCodeText(std::string_view text, Machine machine);
+
+bool HasPlaceholder(std::span<const CodeDigits> lines);
+
+// The codes with each run of placeholders holding `value` in hexadecimal,
+// right-aligned; none when the value is wider than a run.
+std::optional<std::vector<Code>> FillPlaceholders(std::span<const CodeDigits> lines, std::uint64_t value);
+
+// The codes of lines without placeholders.
+std::vector<Code> CodesOf(std::span<const CodeDigits> lines);
+
+inline bool operator==(const Code& a, const Code& b)
+{
+    return a.Address == b.Address && a.Value == b.Value;
+}
+
+}  // namespace quv

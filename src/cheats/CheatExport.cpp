@@ -1,0 +1,129 @@
+#include "cheats/CheatExport.h"
+
+#include "app/AtomicFile.h"
+#include "app/SourceFile.h"
+#include "app/SystemReason.h"
+#include "cheats/DuckStationCheats.h"
+#include "cheats/ListGame.h"
+#include "cheats/RetroArchCheats.h"
+#include "codelist/ConversionError.h"
+#include "codelist/Messages.h"
+
+#include <filesystem>
+#include <set>
+
+namespace quv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file name stays well below every file system's limit.
+constexpr std::size_t MaxStemLength = 120;
+
+class TrackingHost final : public ConversionHost {
+public:
+    TrackingHost(ConversionHost& inner, const std::u16string& path) : inner_(inner), path_(path) {}
+    bool PollStop() override { return inner_.PollStop(); }
+    void Report(const Diagnostic& diagnostic) override
+    {
+        errors_ = errors_ || diagnostic.IsError();
+        Diagnostic named = diagnostic;
+        if (named.Path.empty()) {
+            named.Path = path_;
+        }
+        inner_.Report(named);
+    }
+    bool HadError() const { return errors_; }
+
+private:
+    ConversionHost& inner_;
+    const std::u16string& path_;
+    bool errors_ = false;
+};
+
+void WriteCheatFile(const fs::path& target, const std::string& text)
+{
+    AtomicFile file(target);
+    file.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file.Stream()) {
+        throw ConversionError::OutputUnwritable(SystemReason(file.LastError()));
+    }
+    file.Commit();
+}
+
+}  // namespace
+
+std::u16string CheatFileName(std::u16string_view title)
+{
+    std::u16string stem;
+    for (const char16_t ch : title.substr(0, MaxStemLength)) {
+        const bool unsafe = ch < 0x20 || ch == 0x7F || std::u16string_view(u"<>:\"/\\|?*").find(ch) != std::u16string_view::npos;
+        stem += unsafe ? u'_' : ch;
+    }
+    // A name that ends in a space or a dot does not survive every file
+    // system, and one that starts with a dot is hidden (or "..").
+    for (auto end = stem.rbegin(); end != stem.rend() && (*end == u' ' || *end == u'.'); ++end) {
+        *end = u'_';
+    }
+    for (auto start = stem.begin(); start != stem.end() && *start == u'.'; ++start) {
+        *start = u'_';
+    }
+    if (stem.empty()) {
+        stem = u"_";
+    }
+    return stem + u".cht";
+}
+
+ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
+{
+    TrackingHost tracked(host, request.SourcePath);
+    ListRead read;
+    try {
+        std::error_code error;
+        if (fs::is_directory(fs::path(request.SourcePath), error)) {
+            throw ConversionError::SourceUnreadable(SystemReason(EISDIR));
+        }
+        SourceFile source{fs::path(request.SourcePath)};
+        read = ReadListGames(source.Stream(), request.Machine, request.Direction, tracked);
+        if (source.Stream().bad()) {
+            throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
+        }
+    } catch (const ConversionError& failure) {
+        tracked.Report(failure.WithPath(request.SourcePath).Diagnostic());
+        return ConversionOutcome::Failed;
+    }
+    if (tracked.HadError()) {
+        return ConversionOutcome::Failed;
+    }
+    if (read.End == ConversionEnd::Stopped) {
+        return ConversionOutcome::Stopped;
+    }
+
+    std::set<std::u16string> used;
+    for (const ListGame& game : read.Games) {
+        if (tracked.PollStop()) {
+            return ConversionOutcome::Stopped;
+        }
+        const std::u16string first = CheatFileName(game.Title);
+        std::u16string name = first;
+        for (std::int64_t n = 2; used.contains(name); ++n) {
+            name = first.substr(0, first.size() - 4) + u" (" + Messages::Decimal(n) + u").cht";
+        }
+        used.insert(name);
+        const fs::path target = fs::path(request.OutputDirectory) / fs::path(name);
+        std::error_code error;
+        if (!request.Force && fs::exists(target, error)) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = target.u16string()});
+            continue;
+        }
+        try {
+            WriteCheatFile(target, request.Format == CheatFormat::RetroArch ? WriteRetroArchCheats(game)
+                                                                            : WriteDuckStationCheats(game));
+        } catch (const ConversionError& failure) {
+            tracked.Report(failure.WithPath(target.u16string()).Diagnostic());
+        }
+    }
+    return tracked.HadError() ? ConversionOutcome::Failed : ConversionOutcome::Completed;
+}
+
+}  // namespace quv

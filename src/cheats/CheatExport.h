@@ -1,0 +1,32 @@
+#pragma once
+// Exporting a code list to emulator cheat files, one file per game.
+
+#include "app/Consoles.h"
+#include "app/Conversion.h"
+#include "cheats/CheatImport.h"
+
+#include <string>
+#include <string_view>
+
+namespace quv {
+
+// The file name for a game: its title with every character a file name
+// cannot hold on the common file systems replaced by "_", then ".cht".
+std::u16string CheatFileName(std::u16string_view title);
+
+struct ExportRequest {
+    quv::Machine Machine = Machine::Playstation;
+    quv::Direction Direction = Direction::TxtToBin;  // TxtToBin: the source is a text list
+    CheatFormat Format = CheatFormat::RetroArch;
+    std::u16string SourcePath;
+    std::u16string OutputDirectory;
+    bool Force = false;  // replace files that exist
+};
+
+// Reads the list through the console's converters and writes one cheat file
+// per game into the output directory, each complete or not at all. A file
+// that exists is left as it is, with OutputExists, unless Force; two games of
+// one title get " (2)", " (3)" and so on. Failed when anything was refused.
+ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host);
+
+}  // namespace quv

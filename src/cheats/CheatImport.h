@@ -1,0 +1,55 @@
+#pragma once
+// Importing emulator cheat files into a code list: each file becomes one
+// game, each cheat a group, checked against what the device can hold.
+
+#include "app/Consoles.h"
+#include "app/Conversion.h"
+#include "cheats/EmulatorCheat.h"
+#include "cheats/ListGame.h"
+#include "codelist/ConversionHost.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quv {
+
+enum class CheatFormat { RetroArch, DuckStation };
+
+// "retroarch" or "duckstation", in any letter case.
+std::optional<CheatFormat> ParseCheatFormat(std::string_view name);
+
+// A RetroArch file has a "cheats = N" line; anything else is read as DuckStation's.
+CheatFormat DetectCheatFormat(std::string_view bytes);
+
+std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format);
+
+// The master-code rule: a cheat is the game's master code when its name
+// (with its folder), in any letter case and width, contains "master code", "must be on", "enable code"
+// or "(m)" (or "マスターコード", "ﾏｽﾀｰ ｺｰﾄﾞ"). The real files name their
+// master codes these ways; a joker or button code has a name of its own.
+bool IsMasterCheatName(std::u16string_view name);
+
+// The game the device can hold of `cheats`, titled `title`. A cheat it
+// cannot hold whole is left out, and a title or name changed to fit, each
+// with one diagnostic to the host that names `path` and the cheat.
+ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view title, Machine machine,
+                    std::u16string_view path, ConversionHost& host);
+
+struct ImportRequest {
+    quv::Machine Machine = Machine::Playstation;
+    std::optional<CheatFormat> Format;  // none: told from each file
+    std::vector<std::u16string> SourcePaths;
+    std::u16string OutputPath;
+    bool Force = false;  // replace an output that exists
+};
+
+// Reads every source and writes one text list, one game per source titled by
+// its file name, in one step: nothing is written when a source cannot be read
+// or the output exists (unless Force) or cannot be written. Diagnostics go to
+// the host, each naming its file. The header line carries the first source's time.
+ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host);
+
+}  // namespace quv

@@ -1,0 +1,208 @@
+// Exporting a list to emulator cheat files, and the round trip back.
+
+#include "cheats/CheatExport.h"
+
+#include "TestSupport.h"
+#include "cheats/DuckStationCheats.h"
+#include "cheats/RetroArchCheats.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Data = fs::path(QUV_TEST_DATA_DIR) / "cheats";
+
+ListRead ReadList(const std::string& bytes, Machine machine, Direction direction)
+{
+    std::istringstream source(bytes);
+    RecordingHost host;
+    ListRead read = ReadListGames(source, machine, direction, host);
+    EXPECT_TRUE(host.Diagnostics.empty());
+    return read;
+}
+
+ExportRequest RequestFor(const fs::path& list, const fs::path& directory, CheatFormat format)
+{
+    ExportRequest request;
+    request.Machine = Machine::Playstation;
+    request.Direction = Direction::TxtToBin;
+    request.Format = format;
+    request.SourcePath = list.u16string();
+    request.OutputDirectory = directory.u16string();
+    return request;
+}
+
+TEST(CheatExport, FixtureGivesOneFilePerGameInEachFormat)
+{
+    TemporaryFolder folder;
+    RecordingHost host;
+    EXPECT_EQ(RunExport(RequestFor(Data / "export-ps.txt", folder.Path(), CheatFormat::RetroArch), host),
+              ConversionOutcome::Completed);
+    EXPECT_TRUE(host.Diagnostics.empty());
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"POCKET QUEST.cht", "SPACE RACE.cht"}));
+    EXPECT_EQ(ReadFile(folder / "POCKET QUEST.cht"), "cheats = 3\n\n"
+                                                     "cheat0_desc = \"Master Code\"\n"
+                                                     "cheat0_code = \"D0012344 0001\"\n"
+                                                     "cheat0_enable = true\n\n"
+                                                     "cheat1_desc = \"INFINITE GOLD\"\n"
+                                                     "cheat1_code = \"800A1000 03E7+800A1002 0000\"\n"
+                                                     "cheat1_enable = true\n\n"
+                                                     "cheat2_desc = \"MOON JUMP\"\n"
+                                                     "cheat2_code = \"D00A3000 0040+800A3002 0200\"\n"
+                                                     "cheat2_enable = false\n\n");
+
+    TemporaryFolder duck;
+    EXPECT_EQ(RunExport(RequestFor(Data / "export-ps.txt", duck.Path(), CheatFormat::DuckStation), host),
+              ConversionOutcome::Completed);
+    EXPECT_EQ(ReadFile(duck / "POCKET QUEST.cht"), "[Master Code]\nType = Gameshark\nActivation = EndFrame\n"
+                                                   "D0012344 0001\n\n"
+                                                   "[INFINITE GOLD]\nType = Gameshark\nActivation = EndFrame\n"
+                                                   "800A1000 03E7\n800A1002 0000\n\n"
+                                                   "[MOON JUMP]\nType = Gameshark\nActivation = Manual\n"
+                                                   "D00A3000 0040\n800A3002 0200\n\n");
+    EXPECT_EQ(ReadFile(duck / "SPACE RACE.cht"), "[BOOST]\nType = Gameshark\nActivation = EndFrame\n800C0000 00FF\n\n");
+}
+
+TEST(CheatExport, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "list.txt", CrLfLines({"\"A/B:C?\"", "\"X\"", "80000000 0001", "", ".end",
+                                               "\"A/B:C?\"", "\"Y\"", "80000002 0001", "", ".end",
+                                               "\"..\"", "\"Z\"", "80000004 0001", "", ".end"}));
+    WriteFile(folder / "A_B_C_.cht", "mine");
+    RecordingHost host;
+    auto request = RequestFor(folder / "list.txt", folder.Path(), CheatFormat::RetroArch);
+    EXPECT_EQ(RunExport(request, host), ConversionOutcome::Failed);
+    ASSERT_EQ(host.Diagnostics.size(), 1u);
+    EXPECT_EQ(KindName(host.Diagnostics[0].Kind), "output-exists");
+    EXPECT_EQ(fs::path(host.Diagnostics[0].Path), folder / "A_B_C_.cht");
+    EXPECT_EQ(ReadFile(folder / "A_B_C_.cht"), "mine");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"A_B_C_ (2).cht", "A_B_C_.cht", "__.cht", "list.txt"}));
+
+    request.Force = true;
+    RecordingHost forced;
+    EXPECT_EQ(RunExport(request, forced), ConversionOutcome::Completed);
+    EXPECT_TRUE(forced.Diagnostics.empty());
+    EXPECT_NE(ReadFile(folder / "A_B_C_.cht").find("\"X\""), std::string::npos);
+}
+
+TEST(CheatExport, RefusedListWritesNothing)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "bad.txt", CrLfLines({"\"GAME\"", "\"G\"", "xyz", "", ".end"}));
+    RecordingHost host;
+    EXPECT_EQ(RunExport(RequestFor(folder / "bad.txt", folder.Path(), CheatFormat::DuckStation), host),
+              ConversionOutcome::Failed);
+    ASSERT_EQ(host.Diagnostics.size(), 1u);
+    EXPECT_EQ(KindName(host.Diagnostics[0].Kind), "bad-code-line");
+    EXPECT_EQ(host.Diagnostics[0].Line, 3);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"bad.txt"}));
+}
+
+struct RoundTripCase {
+    std::string Name;
+    Machine Console;
+    CheatFormat Format;
+};
+
+class CheatRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+// Export, then import, gives the same groups, codes and on/off states, and
+// the imported list converts to the same binary list.
+TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
+{
+    const RoundTripCase& c = GetParam();
+    const std::string text = ReadFile(Data / "export-ps.txt");
+    const ListRead original = ReadList(text, c.Console, Direction::TxtToBin);
+    ASSERT_EQ(original.Games.size(), 2u);
+
+    TemporaryFolder folder;
+    RecordingHost host;
+    auto exportRequest = RequestFor(Data / "export-ps.txt", folder.Path(), c.Format);
+    exportRequest.Machine = c.Console;
+    ASSERT_EQ(RunExport(exportRequest, host), ConversionOutcome::Completed);
+
+    ImportRequest importRequest;
+    importRequest.Machine = c.Console;
+    importRequest.SourcePaths = {(folder / "POCKET QUEST.cht").u16string(), (folder / "SPACE RACE.cht").u16string()};
+    importRequest.OutputPath = (folder / "back.txt").u16string();
+    ASSERT_EQ(RunImport(importRequest, host), ConversionOutcome::Completed);
+    EXPECT_TRUE(host.Diagnostics.empty());
+
+    const std::string back = ReadFile(folder / "back.txt");
+    EXPECT_EQ(ReadList(back, c.Console, Direction::TxtToBin).Games, original.Games);
+    const auto toBinary = [&](const std::string& list) {
+        return RunConverter(TraitsOf(c.Console).TxtToBin, list).Output;
+    };
+    EXPECT_EQ(Hex(toBinary(back)), Hex(toBinary(text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsolesAndFormats, CheatRoundTrip,
+    testing::Values(RoundTripCase{"PlaystationRetroArch", Machine::Playstation, CheatFormat::RetroArch},
+                    RoundTripCase{"PlaystationDuckStation", Machine::Playstation, CheatFormat::DuckStation},
+                    RoundTripCase{"SaturnRetroArch", Machine::Saturn, CheatFormat::RetroArch},
+                    RoundTripCase{"SaturnDuckStation", Machine::Saturn, CheatFormat::DuckStation}),
+    CaseName{});
+
+TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
+{
+    TemporaryFolder folder;
+    fs::copy_file(Data / "SLUS-99999.cht", folder / "SLUS-99999.cht");
+    fs::copy_file(Data / "Pocket Quest (Import).cht", folder / "Pocket Quest (Import).cht");
+
+    auto result = RunCli(folder.Path(), {"import", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Err.find("--console playstation"), std::string::npos) << result.Err;
+
+    result = RunCli(folder.Path(),
+                    {"import", "--console", "ps", "-o", "codes.txt", "SLUS-99999.cht", "Pocket Quest (Import).cht"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_NE(result.Err.find("SLUS-99999.cht: 「Wide Write」: 8桁と8桁の形のコードはQUVで使えないため、"
+                              "このコードは取り込みませんでした。\n"),
+              std::string::npos)
+        << result.Err;
+    EXPECT_NE(result.Err.find("Pocket Quest (Import).cht: 「Scrambled」: "), std::string::npos) << result.Err;
+
+    // A source is never written, not even with --force.
+    const std::string cheats = ReadFile(folder / "SLUS-99999.cht");
+    result = RunCli(folder.Path(), {"import", "--console", "ps", "--force", "-o", "./SLUS-99999.cht", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("変換先ファイルを作成できません。"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(folder / "SLUS-99999.cht"), cheats);
+
+    // The list it wrote converts without a word, and is not replaced without --force.
+    result = RunCli(folder.Path(), {"codes.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    const std::string list = ReadFile(folder / "codes.txt");
+    result = RunCli(folder.Path(), {"import", "--console", "ps", "--json", "-o", "codes.txt", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("\"kind\":\"output-exists\""), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(folder / "codes.txt"), list);
+
+    fs::create_directory(folder / "out");
+    result = RunCli(folder.Path(), {"export", "--format", "duckstation", "-o", "out", "codes.bin"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const std::string master = "[Master Code]\nType = Gameshark\nActivation = EndFrame\nD0012344 0001\n\n";
+    EXPECT_EQ(ReadFile(folder / "out" / "SLUS-99999.cht").substr(0, master.size()), master);
+    EXPECT_TRUE(fs::exists(folder / "out" / "POCKET QUEST (IMPORT).cht"));
+
+    // Beside the list stands the cheat file it came from, which stays as it is.
+    const std::string source = ReadFile(folder / "SLUS-99999.cht");
+    result = RunCli(folder.Path(), {"export", "--format", "duckstation", "codes.bin"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("./SLUS-99999.cht: 変換先ファイルが既にあります。"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(folder / "SLUS-99999.cht"), source);
+    result = RunCli(folder.Path(), {"export", "--format", "duckstation", "--force", "-o", "out", "codes.bin"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+}
+
+}  // namespace
+}  // namespace quv::test
