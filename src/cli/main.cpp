@@ -194,6 +194,26 @@ int Finish(quv::ConversionOutcome outcome)
     return outcome == quv::ConversionOutcome::Failed ? ExitFailed : ExitConverted;
 }
 
+// Help and usage errors in the program's language. CLI11 names what was
+// wrong in its own words; they stand inside the Japanese sentence.
+void SpeakJapanese(CLI::App& app)
+{
+    app.option_defaults()->group("オプション");
+    app.set_help_flag("-h,--help", "この説明を表示して終了します");
+    app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
+    const auto formatter = app.get_formatter();
+    formatter->label("Usage", "使い方");
+    formatter->label("Positionals", "引数");
+    formatter->label("OPTIONS", "オプション");
+    formatter->label("REQUIRED", "必須");
+    formatter->label("TEXT", "");
+    formatter->column_width(24);
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return failed->get_name() + ": 指定が正しくありません（" + error.what() + "）。\n" +
+               "使い方は " + failed->get_name() + " --help で表示します。\n";
+    });
+}
+
 // Parses a subcommand's arguments; a usage error when it returns a value.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv)
 {
@@ -217,24 +237,25 @@ int UsageError(std::string_view command, std::string_view message)
 // quvconv-cli import: emulator cheat files into one text list.
 int ImportCommand(int argc, char** argv)
 {
-    CLI::App app{"Imports emulator cheat files (.cht of RetroArch or DuckStation) into one QUV text list,\n"
-                 "one game per file, titled by the file's name.",
+    CLI::App app{"エミュレーターのチートファイル（RetroArch または DuckStation の .cht）を、QUV のテキストリスト\n"
+                 "1つに取り込みます。ファイルごとに1つのゲームになり、タイトルはファイルの名前です。",
                  "quvconv-cli import"};
+    SpeakJapanese(app);
     std::string console;
     std::string format;
     std::string output;
     std::vector<std::string> files;
     bool force = false;
     bool json = false;
-    app.add_option("--console", console, "playstation (ps) or saturn (ss): a cheat file does not say")
+    app.add_option("--console", console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須")
         ->option_text("CONSOLE");
-    app.add_option("--format", format, "retroarch or duckstation; by default told from each file")
+    app.add_option("--format", format, "retroarch または duckstation。省略するとファイルの中身から判別")
         ->option_text("FORMAT");
-    app.add_option("-o,--output", output, "the list to write; by default the first FILE with .txt")
+    app.add_option("-o,--output", output, "書き出すリスト。省略すると最初の FILE の拡張子を .txt にしたもの")
         ->option_text("LIST.txt");
-    app.add_flag("--force", force, "replace the list if it exists");
-    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
-    app.add_option("FILE", files, "cheat files")->required();
+    app.add_flag("--force", force, "リストが既にあれば置き換える");
+    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_option("FILE", files, "チートファイル")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
@@ -247,7 +268,7 @@ int ImportCommand(int argc, char** argv)
     if (!format.empty()) {
         request.Format = quv::ParseCheatFormat(format);
         if (!request.Format) {
-            return UsageError("import", "--format: retroarch or duckstation");
+            return UsageError("import", "--format: retroarch または duckstation を指定してください。");
         }
     }
     for (const std::string& file : files) {
@@ -264,29 +285,30 @@ int ImportCommand(int argc, char** argv)
 // quvconv-cli export: a list into emulator cheat files, one per game.
 int ExportCommand(int argc, char** argv)
 {
-    CLI::App app{"Exports QUV code lists (.txt or .bin) to emulator cheat files, one file per game,\n"
-                 "named from its title.",
+    CLI::App app{"QUV のコードリスト（.txt または .bin）を、エミュレーターのチートファイルに書き出します。\n"
+                 "ゲームごとに1つのファイルになり、名前はタイトルから付けます。",
                  "quvconv-cli export"};
+    SpeakJapanese(app);
     std::string console;
     std::string format;
     std::string directory;
     std::vector<std::string> files;
     bool force = false;
     bool json = false;
-    app.add_option("--format", format, "retroarch or duckstation")->option_text("FORMAT")->required();
-    app.add_option("--console", console, "playstation (ps) or saturn (ss); by default read from each list")
+    app.add_option("--format", format, "retroarch または duckstation")->option_text("FORMAT")->required();
+    app.add_option("--console", console, "playstation (ps) または saturn (ss)。省略すると各リストから判別")
         ->option_text("CONSOLE");
-    app.add_option("-o,--output", directory, "the folder to write to; by default each list's own")
+    app.add_option("-o,--output", directory, "書き出すフォルダ。省略すると各リストと同じフォルダ")
         ->option_text("DIR");
-    app.add_flag("--force", force, "replace cheat files that exist");
-    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
-    app.add_option("LIST", files, "code lists")->required();
+    app.add_flag("--force", force, "チートファイルが既にあれば置き換える");
+    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_option("LIST", files, "コードリスト")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
     const auto cheatFormat = quv::ParseCheatFormat(format);
     if (!cheatFormat) {
-        return UsageError("export", "--format: retroarch or duckstation");
+        return UsageError("export", "--format: retroarch または duckstation を指定してください。");
     }
     std::optional<Machine> chosen;
     if (!console.empty()) {
@@ -360,23 +382,22 @@ int main(int argc, char** argv)
         return ExportCommand(argc - 1, argv + 1);
     }
 
-    CLI::App app{"Converts QUV code lists between text (.txt) and binary (.bin) form, or checks them.\n"
-                 "Each FILE converts by its extension: .txt to .bin, .bin to .txt, written beside it.\n"
-                 "quvconv-cli import --help and quvconv-cli export --help: emulator cheat files.",
+    CLI::App app{"QUV のコードリストを、テキスト（.txt）とバイナリ（.bin）の間で変換するか、確認します。\n"
+                 "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。\n"
+                 "エミュレーターのチートファイル: quvconv-cli import --help、quvconv-cli export --help",
                  "quvconv-cli"};
-    app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
+    SpeakJapanese(app);
     std::string console;
     std::vector<std::string> files;
     bool check = false;
     bool json = false;
     app.add_option("--console", console,
-                   "playstation (ps) or saturn (ss); by default read from each file's header")
+                   "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別")
         ->option_text("CONSOLE");
-    app.add_flag("--check", check,
-                 "read each list as its conversion would and report every problem; write nothing");
-    app.add_flag("--json", json, "print each diagnostic as one JSON object per line");
-    app.add_option("FILE", files, "code lists to convert")->required();
-    app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION);
+    app.add_flag("--check", check, "変換と同じように読んで、すべての問題を知らせる。何も書き出さない");
+    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_option("FILE", files, "変換するコードリスト")->required();
+    app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION, "バージョンを表示して終了します");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -392,8 +413,8 @@ int main(int argc, char** argv)
     if (!console.empty()) {
         machine = quv::ParseMachineName(console);
         if (!machine) {
-            std::cerr << "quvconv-cli: --console: unknown console '" << console
-                      << "' (playstation, saturn, ps or ss)\n";
+            std::cerr << "quvconv-cli: --console: 「" << console
+                      << "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。\n";
             return ExitUsage;
         }
     }

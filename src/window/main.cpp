@@ -14,25 +14,23 @@ namespace {
 
 constexpr const char* Version = "quvconv " QUVCONV_VERSION "\n";
 
-// The text help2man and a user read; the window's own words are Japanese,
-// the program's options speak the language of the command line.
+// What --help says; like every text of the program, in Japanese.
 constexpr const char* Help =
-    "Usage: quvconv [OPTION]...\n"
-    "Open the QUV PS & SS code converter window (QUV PS & SS 改造ｺｰﾄﾞ変換), which converts\n"
-    "cheat-code lists for the QUV device between text (.txt) and binary (.bin),\n"
-    "for PlayStation and Saturn, in both directions.\n"
+    "使い方: quvconv [オプション]...\n"
+    "QUV PS & SS 改造ｺｰﾄﾞ変換 のウィンドウを開きます。QUV のコードリストを、テキスト（.txt）と\n"
+    "バイナリ（.bin）の間で、PlayStation 用と Saturn 用のどちらも、どちらの向きにも変換します。\n"
     "\n"
-    "Browse to a list on the left, choose the console and the direction on the\n"
-    "right, and press 変換開始; the converted list is written beside the source\n"
-    "under the same name. While a conversion runs, 中止 stops it.\n"
-    "The browser starts in the current directory.\n"
+    "左で変換元のリストを選び、右でゲーム機と変換方向を選んで「変換開始」を押すと、\n"
+    "変換したリストが変換元と同じフォルダに同じ名前で書き出されます。\n"
+    "変換中は「中止」で止められます。フォルダの参照は現在のディレクトリから始まります。\n"
     "\n"
-    "Options:\n"
-    "  -h, --help     display this help and exit\n"
-    "  -v, --version  output version information and exit\n"
+    "オプション:\n"
+    "  -h, --help     この説明を表示して終了します\n"
+    "  -v, --version  バージョンを表示して終了します\n"
     "\n"
-    "Qt's own options (such as -platform NAME) are accepted as well.\n"
-    "quvconv-cli runs the same conversions without a window.\n";
+    "Qt のオプション（-platform NAME など）も使えます。\n"
+    "ウィンドウなしで同じ変換をするには quvconv-cli を使います。\n"
+    "テキストリストの書き方と各メッセージの意味: man 5 quvconv-list\n";
 
 bool Asked(int argc, char* argv[], const char* shortName, const char* longName)
 {
@@ -56,12 +54,12 @@ void StartingMessages(QtMsgType type, const QMessageLogContext& context, const Q
         const QByteArray x11 = qgetenv("DISPLAY");
         const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
         if (x11.isEmpty() && wayland.isEmpty()) {
-            std::fputs("quvconv: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                       "quvconv-cli converts without a window\n",
+            std::fputs("quvconv: 画面がありません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。"
+                       "ウィンドウなしで変換するには quvconv-cli を使います。\n",
                        stderr);
         } else {
-            std::fprintf(stderr, "quvconv: no display available (cannot connect to %s); "
-                                 "quvconv-cli converts without a window\n",
+            std::fprintf(stderr, "quvconv: 画面に接続できません（%s）。"
+                                 "ウィンドウなしで変換するには quvconv-cli を使います。\n",
                          (x11.isEmpty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + x11).constData());
         }
         std::fflush(stderr);

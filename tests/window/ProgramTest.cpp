@@ -49,8 +49,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("firstLine");
 
-        QTest::newRow("--help") << QStringList{"--help"} << "Usage: quvconv [OPTION]...";
-        QTest::newRow("-h") << QStringList{"-h"} << "Usage: quvconv [OPTION]...";
+        QTest::newRow("--help") << QStringList{"--help"} << "使い方: quvconv [オプション]...";
+        QTest::newRow("-h") << QStringList{"-h"} << "使い方: quvconv [オプション]...";
         QTest::newRow("--version") << QStringList{"--version"} << "quvconv " QUVCONV_VERSION;
         QTest::newRow("-v") << QStringList{"-v"} << "quvconv " QUVCONV_VERSION;
     }
@@ -73,11 +73,11 @@ private slots:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("none set") << QStringList{}
-                                  << "quvconv: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                                     "quvconv-cli converts without a window\n";
+                                  << "quvconv: 画面がありません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。"
+                                     "ウィンドウなしで変換するには quvconv-cli を使います。\n";
         QTest::newRow("an X display nobody serves")
             << QStringList{"DISPLAY=:97"}
-            << "quvconv: no display available (cannot connect to DISPLAY=:97); quvconv-cli converts without a window\n";
+            << "quvconv: 画面に接続できません（DISPLAY=:97）。ウィンドウなしで変換するには quvconv-cli を使います。\n";
     }
 
     void saysSoWhenNoDisplayIsThere()
