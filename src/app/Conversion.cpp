@@ -1,6 +1,7 @@
 #include "app/Conversion.h"
 
 #include "app/AtomicFile.h"
+#include "app/FileHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
 #include "codelist/ConversionError.h"
@@ -16,31 +17,6 @@ namespace quv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Names the source in every diagnostic that names no file of its own, and
-// remembers whether an error was reported.
-class FileHost final : public ConversionHost {
-public:
-    FileHost(ConversionHost& inner, const std::u16string& path) : inner_(inner), path_(path) {}
-    bool PollStop() override { return inner_.PollStop(); }
-    void Report(const Diagnostic& diagnostic) override
-    {
-        errors_ = errors_ || diagnostic.IsError();
-        if (!diagnostic.Path.empty()) {
-            inner_.Report(diagnostic);
-            return;
-        }
-        Diagnostic named = diagnostic;
-        named.Path = path_;
-        inner_.Report(named);
-    }
-    bool HadError() const { return errors_; }
-
-private:
-    ConversionHost& inner_;
-    const std::u16string& path_;
-    bool errors_ = false;
-};
 
 // The source's time, for the header line a binary-to-text converter writes.
 SourceTime ModificationTimeFor(const ConversionRequest& request)

@@ -1,6 +1,7 @@
 #include "cheats/CheatExport.h"
 
 #include "app/AtomicFile.h"
+#include "app/FileHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
 #include "cheats/DuckStationCheats.h"
@@ -19,27 +20,6 @@ namespace fs = std::filesystem;
 
 // A file name stays well below every file system's limit.
 constexpr std::size_t MaxStemLength = 120;
-
-class TrackingHost final : public ConversionHost {
-public:
-    TrackingHost(ConversionHost& inner, const std::u16string& path) : inner_(inner), path_(path) {}
-    bool PollStop() override { return inner_.PollStop(); }
-    void Report(const Diagnostic& diagnostic) override
-    {
-        errors_ = errors_ || diagnostic.IsError();
-        Diagnostic named = diagnostic;
-        if (named.Path.empty()) {
-            named.Path = path_;
-        }
-        inner_.Report(named);
-    }
-    bool HadError() const { return errors_; }
-
-private:
-    ConversionHost& inner_;
-    const std::u16string& path_;
-    bool errors_ = false;
-};
 
 void WriteCheatFile(const fs::path& target, const std::string& text)
 {
@@ -76,7 +56,7 @@ std::u16string CheatFileName(std::u16string_view title)
 
 ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
 {
-    TrackingHost tracked(host, request.SourcePath);
+    FileHost tracked(host, request.SourcePath);
     ListRead read;
     try {
         std::error_code error;
