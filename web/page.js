@@ -105,6 +105,9 @@
       finish(Texts.crashed);
       newWorker();
       break;
+    case 'violation':
+      console.error('quvconv: the worker was refused ' + m.directive + ' ' + m.blocked);
+      break;
     case 'done':
       running.aborted = m.aborted;
       finish(running.check ? Texts.checked : Texts.finished);

@@ -58,6 +58,11 @@ var Module = {
 var ready = false;
 var queue = [];
 
+// Anything the page's policy refuses here is a fault of the page: tell it.
+self.addEventListener('securitypolicyviolation', function (event) {
+  postMessage({ type: 'violation', directive: event.effectiveDirective, blocked: event.blockedURI });
+});
+
 function withString(text, use) {
   var size = lengthBytesUTF8(text) + 1;
   var pointer = _malloc(size);
