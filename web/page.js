@@ -26,7 +26,10 @@
     refused: '変換していません',
     checkedOk: '問題はありません',
     checkedBad: '問題があります',
-    detected: function (name) { return '対象ゲーム機: ' + name; },
+    summary: function (all, failed, check) {
+      return check ? '問題のないファイル ' + (all - failed) + '個、問題のあるファイル ' + failed + '個。'
+        : '変換したファイル ' + (all - failed) + '個、変換していないファイル ' + failed + '個。';
+    },
   };
 
   var form = document.getElementById('form');
@@ -90,7 +93,8 @@
     case 'file-start':
       running.current = m.index;
       progress.value = 0;
-      progressLabel.textContent = (running.check ? Texts.checking : Texts.running) + ' ' + files[m.index].file.name;
+      progressLabel.textContent = (running.check ? Texts.checking : Texts.running) + ' ' + files[m.index].file.name +
+        ' (' + (m.index + 1) + '/' + files.length + ')';
       break;
     case 'progress':
       progress.value = m.total > 0 ? m.done / m.total : 0;
@@ -110,7 +114,8 @@
       break;
     case 'done':
       running.aborted = m.aborted;
-      finish(running.check ? Texts.checked : Texts.finished);
+      finish((running.check ? Texts.checked : Texts.finished) + ' ' +
+        Texts.summary(files.length, running.failures, running.check));
       break;
     }
   }
@@ -212,19 +217,18 @@
       var text = d.subject ? '「' + d.subject + '」: ' + d.text : d.text;
       addEntry(name, place(d), text, SeverityClass[d.severity], d.kind);
     });
-    if (m.machine >= 0 && chosenConsoleAtStart() < 0 && !running.check) {
-      f.resultCell.dataset.console = ConsoleNames[m.machine];
-    }
-    if (running.check) {
-      setResult(f, m.failed ? Texts.checkedBad : Texts.checkedOk);
-      return;
-    }
+    var machine = m.machine >= 0 ? '（' + ConsoleNames[m.machine] + '）' : '';
     if (m.failed) {
+      running.failures += 1;
       // As the window does, a refused line also says that nothing was written.
-      if (m.diagnostics.some(function (d) { return d.line > 0 && d.severity === 0; })) {
+      if (!running.check && m.diagnostics.some(function (d) { return d.line > 0 && d.severity === 0; })) {
         running.refusedFiles.push(name);
       }
-      setResult(f, Texts.refused);
+      setResult(f, (running.check ? Texts.checkedBad : Texts.refused) + machine);
+      return;
+    }
+    if (running.check) {
+      setResult(f, Texts.checkedOk + machine);
       return;
     }
     f.url = URL.createObjectURL(m.output);
@@ -234,11 +238,7 @@
     link.textContent = f.output;
     link.setAttribute('aria-label', Texts.download(f.output));
     var warned = m.diagnostics.some(function (d) { return d.severity === 1; });
-    setResult(f, (warned ? Texts.okWarnings : Texts.ok) + '（' + ConsoleNames[m.machine] + '）', link);
-  }
-
-  function chosenConsoleAtStart() {
-    return running ? running.console : chosenConsole();
+    setResult(f, (warned ? Texts.okWarnings : Texts.ok) + machine, link);
   }
 
   function begin() {
@@ -260,7 +260,7 @@
     });
     running = {
       check: checkOnly.checked, console: chosenConsole(), startedAt: performance.now(), current: 0,
-      refusedFiles: [],
+      refusedFiles: [], failures: 0,
     };
     running.timer = setTimeout(function () { progressLine.hidden = false; }, ProgressAfterMs);
     setState('running');

@@ -21,7 +21,11 @@ var Module = {
       if (end <= c.position) {
         return 0;
       }
-      c.slice = new Uint8Array(c.reader.readAsArrayBuffer(c.file.slice(c.position, end)));
+      try {
+        c.slice = new Uint8Array(c.reader.readAsArrayBuffer(c.file.slice(c.position, end)));
+      } catch (e) {
+        return -1;
+      }
       c.position = end;
       c.sliceAt = 0;
       // A file that shrank under us reads as ending here.
@@ -99,15 +103,22 @@ function processFile(file, index, choice, check) {
     done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [],
   };
   // The first bytes tell the console; the core then reads the whole file from the start.
-  var head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, 256)));
+  var head = null;
+  try {
+    head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, 256)));
+  } catch (e) {
+    // The core says that the file cannot be read.
+  }
   var modified = new Date(file.lastModified);
-  var headPointer = _malloc(Math.max(head.length, 1));
+  var headPointer = _malloc(Math.max(head ? head.length : 0, 1));
   var results = _malloc(16);
-  HEAPU8.set(head, headPointer);
+  if (head) {
+    HEAPU8.set(head, headPointer);
+  }
   var machine;
   try {
     machine = withString(file.name, function (name) {
-      return _QuvProcess(name, choice, check ? 1 : 0, headPointer, head.length,
+      return _QuvProcess(name, choice, check ? 1 : 0, headPointer, head ? head.length : -1,
         modified.getFullYear(), modified.getMonth() + 1, modified.getDate(), modified.getDay(),
         modified.getHours(), modified.getMinutes(), modified.getSeconds(), results, results + 8);
     });

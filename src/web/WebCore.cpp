@@ -37,11 +37,19 @@ using quv::Machine;
 
 constexpr int ChunkSize = 1 << 16;
 
+// A read the browser refuses (the file was moved or deleted since it was
+// chosen) ends the stream like its end would; Failed() tells them apart.
 class PageSource final : public std::streambuf {
+public:
+    bool Failed() const { return failed_; }
+
 protected:
     int_type underflow() override
     {
         const int count = QuvRead(buffer_.data(), ChunkSize);
+        if (count < 0) {
+            failed_ = true;
+        }
         if (count <= 0) {
             return traits_type::eof();
         }
@@ -51,6 +59,7 @@ protected:
 
 private:
     std::array<char, ChunkSize> buffer_{};
+    bool failed_ = false;
 };
 
 class PageOutput final : public std::streambuf {
@@ -144,7 +153,8 @@ EMSCRIPTEN_KEEPALIVE const char* QuvOutputName(const char* name)
 }
 
 // Converts, or checks, the list the worker streams in. `console` is -1 to
-// detect it from `head`, the list's first bytes, or a Machine. The time
+// detect it from `head`, the list's first bytes (`headSize` is -1 when they
+// could not be read), or a Machine. The time
 // fields are the source's modification time in local time. Returns the
 // console used (a Machine), or -1 when none could be told; `*failed` is
 // set when an error was reported, and `*games` to the games read.
@@ -158,6 +168,10 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, co
     const auto direction = DirectionOf(name);
     if (!direction) {
         host.Report(Diagnostic{.Kind = DiagnosticKind::WrongExtension});
+        return -1;
+    }
+    if (headSize < 0) {
+        host.Report(Diagnostic{.Kind = DiagnosticKind::SourceUnreadable});
         return -1;
     }
     std::optional<Machine> machine;
@@ -181,6 +195,9 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, co
     quv::ConverterContext context{source, output, host, quv::FromUtf8(name), modified, check != 0};
     try {
         const quv::ConversionResult result = quv::ConverterFor(*machine, *direction)(context);
+        if (sourceBuffer.Failed()) {
+            throw quv::ConversionError::SourceUnreadable();
+        }
         output.flush();
         *games = static_cast<double>(result.Games);
         if (check) {
