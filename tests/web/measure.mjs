@@ -84,10 +84,10 @@ for (let i = 0; i < runs; i++) {
 }
 console.log(`page: ${size} bytes; opening to ready: best ${Math.min(...readies)} ms, median ${readies.sort((a, b) => a - b)[readies.length >> 1]} ms`);
 
-for (const [label, bytes, rounds] of [['32 KB', 57000, runs], ['10 MB', 10485760, runs], ['100 MB', 104857600, 1]]) {
-  for (const console of ['playstation', 'saturn']) {
-    const text = path.join(work, `${console}-${bytes}.txt`);
-    execFileSync(genlist, [console, String(bytes), '1', text]);
+for (const [label, bytes, rounds] of [['32 KB', 57000, runs], ['10 MB', 10485760, runs], ...(process.env.QUV_MEASURE_HUGE === '0' ? [] : [['100 MB', 104857600, 1]])]) {
+  for (const machine of ['playstation', 'saturn']) {
+    const text = path.join(work, `${machine}-${bytes}.txt`);
+    execFileSync(genlist, [machine, String(bytes), '1', text]);
     try {
       execFileSync(cli, [text], { stdio: 'ignore' });
     } catch {
@@ -100,7 +100,7 @@ for (const [label, bytes, rounds] of [['32 KB', 57000, runs], ['10 MB', 10485760
       const page = await pageMs(source, rounds);
       measured.push(`${path.extname(source)}: page ${page.best} ms (longest busy ${Math.round(page.longest)} ms${page.ok ? '' : ', NO OUTPUT'}), cli ${cliTime.toFixed(1)} ms, ${(page.best / cliTime).toFixed(2)} x`);
     }
-    console.log(`${label} ${console} (${fs.statSync(text).size} B text, ${fs.statSync(binary).size} B binary): ${measured.join('; ')}`);
+    console.log(`${label} ${machine} (${fs.statSync(text).size} B text, ${fs.statSync(binary).size} B binary): ${measured.join('; ')}`);
   }
 }
 
