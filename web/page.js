@@ -11,7 +11,7 @@
     chosen: function (n) { return n + '個のファイルを選びました。'; },
     running: '変換中…',
     checking: 'チェック中…',
-    finished: '変換が終了しました',
+    finished: '変換が終了しました。',
     checked: 'チェックが終了しました。',
     stopped: '中止しました。',
     stoppedFile: '中止しました。このファイルは変換されていません。',
@@ -78,7 +78,8 @@
     switch (m.type) {
     case 'ready':
       workerReady = true;
-      if (!running) {
+      // A worker started anew after a stop says nothing: the page said it was stopped.
+      if (!document.body.dataset.readyMs) {
         document.body.dataset.readyMs = String(Math.round(performance.now()));
         setState('ready');
         say(files.length ? Texts.chosen(files.length) : Texts.ready);
@@ -92,6 +93,7 @@
       break;
     case 'file-start':
       running.current = m.index;
+      setResult(files[m.index], running.check ? Texts.checking : Texts.running);
       progress.value = 0;
       progressLabel.textContent = (running.check ? Texts.checking : Texts.running) + ' ' + files[m.index].file.name +
         ' (' + (m.index + 1) + '/' + files.length + ')';
@@ -123,6 +125,7 @@
   function updateStart() {
     start.disabled = !workerReady || running !== null;
     stop.disabled = running === null;
+    input.disabled = running !== null;
   }
 
   function chooseFiles(list) {
