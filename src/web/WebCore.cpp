@@ -131,7 +131,7 @@ std::optional<Direction> DirectionOf(std::string_view name)
     return std::nullopt;
 }
 
-std::string lastOutputName;
+std::string outputName;
 
 }  // namespace
 
@@ -148,8 +148,8 @@ EMSCRIPTEN_KEEPALIVE int QuvDirectionOf(const char* name)
 EMSCRIPTEN_KEEPALIVE const char* QuvOutputName(const char* name)
 {
     const auto direction = DirectionOf(name);
-    lastOutputName = direction ? quv::ToUtf8(quv::MakeOutputPath(quv::FromUtf8(name), *direction)) : "";
-    return lastOutputName.c_str();
+    outputName = direction ? quv::ToUtf8(quv::MakeOutputPath(quv::FromUtf8(name), *direction)) : "";
+    return outputName.c_str();
 }
 
 // Converts, or checks, the list the worker streams in. `console` is -1 to
