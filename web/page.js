@@ -26,6 +26,7 @@
     refused: '変換していません',
     checkedOk: '問題はありません',
     checkedBad: '問題があります',
+    hidden: function (n) { return 'ほかに' + n + '件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'; },
     summary: function (all, failed, check) {
       return check ? '問題のないファイル ' + (all - failed) + '個、問題のあるファイル ' + failed + '個。'
         : '変換したファイル ' + (all - failed) + '個、変換していないファイル ' + failed + '個。';
@@ -220,6 +221,9 @@
       var text = d.subject ? '「' + d.subject + '」: ' + d.text : d.text;
       addEntry(name, place(d), text, SeverityClass[d.severity], d.kind);
     });
+    if (m.hidden > 0) {
+      addEntry(name, null, Texts.hidden(m.hidden), 'note');
+    }
     var machine = m.machine >= 0 ? '（' + ConsoleNames[m.machine] + '）' : '';
     if (m.failed) {
       running.failures += 1;

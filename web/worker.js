@@ -8,6 +8,10 @@
 var fetch = undefined;
 
 var SliceSize = 1 << 20;
+// A file of noise checked line by line gives a message for nearly every
+// line: the page shows this many of a file's messages about its lines and
+// counts the rest, so that a million of them cannot freeze it.
+var MaxShownPerFile = 1000;
 var ProgressEveryMs = 100;
 
 // The file being read and the output being gathered.
@@ -48,6 +52,13 @@ var Module = {
     current.chunks.push(HEAPU8.slice(pointer, pointer + size));
   },
   quvReport: function (diagnostic) {
+    if (diagnostic.line > 0 && current.shownLines >= MaxShownPerFile) {
+      current.hidden += 1;
+      return;
+    }
+    if (diagnostic.line > 0) {
+      current.shownLines += 1;
+    }
     current.diagnostics.push(diagnostic);
   },
   onRuntimeInitialized: function () {
@@ -100,7 +111,7 @@ function processFile(file, index, choice, check) {
   var reader = new FileReaderSync();
   current = {
     file: file, index: index, reader: reader, position: 0, slice: new Uint8Array(0), sliceAt: 0,
-    done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [],
+    done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [], shownLines: 0, hidden: 0,
   };
   // The first bytes tell the console; the core then reads the whole file from the start.
   var head = null;
@@ -133,8 +144,9 @@ function processFile(file, index, choice, check) {
     output = new Blob(current.chunks, { type: 'application/octet-stream' });
   }
   var diagnostics = check ? byLine(current.diagnostics) : current.diagnostics;
+  var hidden = current.hidden;
   current = null;
-  return { machine: machine, failed: failed, games: games, diagnostics: diagnostics, output: output };
+  return { machine: machine, failed: failed, games: games, diagnostics: diagnostics, hidden: hidden, output: output };
 }
 
 function handle(message) {

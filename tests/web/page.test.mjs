@@ -131,3 +131,22 @@ test('check mode lists every fault of a list and writes nothing', async (t) => {
   assert.deepEqual(fs.readdirSync(work).sort(), ['faults.txt']);
   assertNothingLeft(await networkAndErrors(page));
 });
+
+test('a list with a fault on every line shows its first thousand and counts the rest', async (t) => {
+  const work = temporaryFolder(t);
+  const noise = path.join(work, 'noise.txt');
+  writeLines(noise, ['"GAME"', '"HP"', ...Array(1005).fill('XYZ'), '.end']);
+
+  const browser = await launch(t);
+  const page = await openPage(browser);
+  await chooseFiles(page, [noise]);
+  await convert(page, { check: true, console: 0 });
+
+  const entries = await logEntries(page);
+  assert.equal(entries.filter((entry) => entry.startsWith('noise.txt 3行目: ')).length, 1);
+  assert.equal(entries.filter((entry) => /^noise\.txt \d+行目: /.test(entry)).length, 1000);
+  assert.ok(entries.includes('noise.txt: 1本のゲームを読み込みました。 説明'), entries.slice(-2).join('\n'));
+  assert.ok(entries.includes('noise.txt: ほかに5件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'),
+    entries.slice(-2).join('\n'));
+  assertNothingLeft(await networkAndErrors(page));
+});
