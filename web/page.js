@@ -17,6 +17,7 @@
     stoppedFile: '中止しました。このファイルは変換されていません。',
     noFiles: '変換元ファイルを選択してください。',
     crashed: '内部エラーのため処理を続けられませんでした。',
+    noWorker: 'このブラウザーではこのページを使えません（Web Worker を起動できません）。',
     line: function (n) { return n + '行目'; },
     offset: function (n) { return 'オフセット ' + n; },
     download: function (name) { return name + ' を保存'; },
@@ -66,8 +67,14 @@
   function newWorker() {
     var source = document.getElementById('worker-source').textContent;
     var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    worker = new Worker(url);
-    URL.revokeObjectURL(url);
+    try {
+      worker = new Worker(url);
+    } catch (e) {
+      say(Texts.noWorker);
+      return;
+    } finally {
+      URL.revokeObjectURL(url);
+    }
     workerReady = false;
     worker.onmessage = function (event) { onWorkerMessage(event.data); };
     worker.onerror = function (event) {

@@ -152,8 +152,8 @@ EMSCRIPTEN_KEEPALIVE const char* QuvOutputName(const char* name)
     return outputName.c_str();
 }
 
-// Converts, or checks, the list the worker streams in. `console` is -1 to
-// detect it from `head`, the list's first bytes (`headSize` is -1 when they
+// Converts, or checks, the list the worker streams in. `console` is a
+// Machine, or anything else to detect it from `head`, the list's first bytes (`headSize` is -1 when they
 // could not be read), or a Machine. The time
 // fields are the source's modification time in local time. Returns the
 // console used (a Machine), or -1 when none could be told; `*failed` is
@@ -175,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, co
         return -1;
     }
     std::optional<Machine> machine;
-    if (console >= 0) {
+    if (console == static_cast<int>(Machine::Playstation) || console == static_cast<int>(Machine::Saturn)) {
         machine = static_cast<Machine>(console);
     } else {
         machine = quv::DetectMachine(std::string_view(head, static_cast<std::size_t>(headSize)), *direction);
