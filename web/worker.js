@@ -1,0 +1,182 @@
+// The page's worker: runs the core on one file after another, reading each
+// file in slices and sending back its diagnostics, its progress and its
+// output, so that the page stays responsive however long a list takes.
+// The core's module script follows this one in the same worker script.
+
+// The module would fetch its WebAssembly from the data: URL it carries, a
+// request the page's policy refuses; without fetch it decodes the URL itself.
+var fetch = undefined;
+
+var SliceSize = 1 << 20;
+// A file of noise checked line by line gives a message for nearly every
+// line: the page shows this many of a file's messages about its lines and
+// counts the rest, so that a million of them cannot freeze it.
+var MaxShownPerFile = 1000;
+var ProgressEveryMs = 100;
+
+// The file being read and the output being gathered.
+var current = null;
+
+var Module = {
+  quvRead: function (pointer, size) {
+    var c = current;
+    if (c.sliceAt >= c.slice.length) {
+      var end = Math.min(c.file.size, c.position + SliceSize);
+      if (end <= c.position) {
+        return 0;
+      }
+      try {
+        c.slice = new Uint8Array(c.reader.readAsArrayBuffer(c.file.slice(c.position, end)));
+      } catch (e) {
+        return -1;
+      }
+      c.position = end;
+      c.sliceAt = 0;
+      // A file that shrank under us reads as ending here.
+      if (c.slice.length === 0) {
+        return 0;
+      }
+    }
+    var count = Math.min(size, c.slice.length - c.sliceAt);
+    HEAPU8.set(c.slice.subarray(c.sliceAt, c.sliceAt + count), pointer);
+    c.sliceAt += count;
+    c.done += count;
+    var now = Date.now();
+    if (now - c.reportedAt >= ProgressEveryMs) {
+      c.reportedAt = now;
+      postMessage({ type: 'progress', index: c.index, done: c.done, total: c.file.size });
+    }
+    return count;
+  },
+  quvWrite: function (pointer, size) {
+    current.chunks.push(HEAPU8.slice(pointer, pointer + size));
+  },
+  quvReport: function (diagnostic) {
+    if (diagnostic.line > 0 && current.shownLines >= MaxShownPerFile) {
+      current.hidden += 1;
+      return;
+    }
+    if (diagnostic.line > 0) {
+      current.shownLines += 1;
+    }
+    current.diagnostics.push(diagnostic);
+  },
+  onRuntimeInitialized: function () {
+    ready = true;
+    postMessage({ type: 'ready' });
+    var waiting = queue;
+    queue = [];
+    waiting.forEach(handle);
+  },
+};
+
+var ready = false;
+var queue = [];
+
+// Anything the page's policy refuses here is a fault of the page: tell it.
+self.addEventListener('securitypolicyviolation', function (event) {
+  postMessage({ type: 'violation', directive: event.effectiveDirective, blocked: event.blockedURI });
+});
+
+function withString(text, use) {
+  var size = lengthBytesUTF8(text) + 1;
+  var pointer = _malloc(size);
+  stringToUTF8(text, pointer, size);
+  try {
+    return use(pointer);
+  } finally {
+    _free(pointer);
+  }
+}
+
+function describe(names) {
+  return names.map(function (name) {
+    return withString(name, function (pointer) {
+      return { direction: _QuvDirectionOf(pointer), output: UTF8ToString(_QuvOutputName(pointer)) };
+    });
+  });
+}
+
+// A check's findings in the order of the lines they name, as the command
+// line prints them: a group is found empty only when it closes.
+function byLine(diagnostics) {
+  var key = function (d) { return d.line > 0 ? d.line : Infinity; };
+  return diagnostics
+    .map(function (d, i) { return { d: d, i: i }; })
+    .sort(function (a, b) { return key(a.d) - key(b.d) || a.i - b.i; })
+    .map(function (x) { return x.d; });
+}
+
+function processFile(file, index, choice, check) {
+  var reader = new FileReaderSync();
+  current = {
+    file: file, index: index, reader: reader, position: 0, slice: new Uint8Array(0), sliceAt: 0,
+    done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [], shownLines: 0, hidden: 0,
+  };
+  // The first bytes tell the console; the core then reads the whole file from the start.
+  var head = null;
+  try {
+    head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, 256)));
+  } catch (e) {
+    // The core says that the file cannot be read.
+  }
+  var modified = new Date(file.lastModified);
+  var headPointer = _malloc(Math.max(head ? head.length : 0, 1));
+  var results = _malloc(16);
+  if (head) {
+    HEAPU8.set(head, headPointer);
+  }
+  var machine;
+  try {
+    machine = withString(file.name, function (name) {
+      return _QuvProcess(name, choice, check ? 1 : 0, headPointer, head ? head.length : -1,
+        modified.getFullYear(), modified.getMonth() + 1, modified.getDate(), modified.getDay(),
+        modified.getHours(), modified.getMinutes(), modified.getSeconds(), results, results + 8);
+    });
+  } finally {
+    _free(headPointer);
+  }
+  var failed = HEAP32[results >> 2] !== 0;
+  var games = HEAPF64[(results + 8) >> 3];
+  _free(results);
+  var output = null;
+  if (!check && !failed) {
+    output = new Blob(current.chunks, { type: 'application/octet-stream' });
+  }
+  var diagnostics = check ? byLine(current.diagnostics) : current.diagnostics;
+  var hidden = current.hidden;
+  current = null;
+  return { machine: machine, failed: failed, games: games, diagnostics: diagnostics, hidden: hidden, output: output };
+}
+
+function handle(message) {
+  if (message.type === 'describe') {
+    postMessage({ type: 'described', id: message.id, files: describe(message.names) });
+    return;
+  }
+  if (message.type === 'run') {
+    message.files.forEach(function (file, index) {
+      postMessage({ type: 'file-start', index: index, total: file.size });
+      var result;
+      try {
+        result = processFile(file, index, message.console, message.check);
+      } catch (e) {
+        // The module cannot be trusted after this: the page starts a new worker.
+        postMessage({ type: 'crashed', index: index, reason: String(e) });
+        throw e;
+      }
+      result.type = 'file-end';
+      result.index = index;
+      postMessage(result);
+    });
+    postMessage({ type: 'done', aborted: UTF8ToString(_QuvAbortedText()) });
+  }
+}
+
+onmessage = function (event) {
+  if (ready) {
+    handle(event.data);
+  } else {
+    queue.push(event.data);
+  }
+};
