@@ -194,6 +194,8 @@ int Finish(quv::ConversionOutcome outcome)
     return outcome == quv::ConversionOutcome::Failed ? ExitFailed : ExitConverted;
 }
 
+constexpr const char* JsonHelp = "メッセージを1行に1つの JSON オブジェクトで出力する";
+
 // Help and usage errors in the program's language. CLI11 names what was
 // wrong in its own words; they stand inside the Japanese sentence.
 void SpeakJapanese(CLI::App& app)
@@ -254,7 +256,7 @@ int ImportCommand(int argc, char** argv)
     app.add_option("-o,--output", output, "書き出すリスト。省略すると最初の FILE の拡張子を .txt にしたもの")
         ->option_text("LIST.txt");
     app.add_flag("--force", force, "リストが既にあれば置き換える");
-    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_flag("--json", json, JsonHelp);
     app.add_option("FILE", files, "チートファイル")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
@@ -301,7 +303,7 @@ int ExportCommand(int argc, char** argv)
     app.add_option("-o,--output", directory, "書き出すフォルダ。省略すると各リストと同じフォルダ")
         ->option_text("DIR");
     app.add_flag("--force", force, "チートファイルが既にあれば置き換える");
-    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_flag("--json", json, JsonHelp);
     app.add_option("LIST", files, "コードリスト")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
@@ -395,7 +397,7 @@ int main(int argc, char** argv)
                    "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別")
         ->option_text("CONSOLE");
     app.add_flag("--check", check, "変換と同じように読んで、すべての問題を知らせる。何も書き出さない");
-    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_flag("--json", json, JsonHelp);
     app.add_option("FILE", files, "変換するコードリスト")->required();
     app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION, "バージョンを表示して終了します");
     try {
