@@ -113,29 +113,14 @@ function processFile(file, index, choice, check) {
     file: file, index: index, reader: reader, position: 0, slice: new Uint8Array(0), sliceAt: 0,
     done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [], shownLines: 0, hidden: 0,
   };
-  // The first bytes tell the console; the core then reads the whole file from the start.
-  var head = null;
-  try {
-    head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, 256)));
-  } catch (e) {
-    // The core says that the file cannot be read.
-  }
+  // The core reads the file once, from the start; its first bytes tell the console.
   var modified = new Date(file.lastModified);
-  var headPointer = _malloc(Math.max(head ? head.length : 0, 1));
   var results = _malloc(16);
-  if (head) {
-    HEAPU8.set(head, headPointer);
-  }
-  var machine;
-  try {
-    machine = withString(file.name, function (name) {
-      return _QuvProcess(name, choice, check ? 1 : 0, headPointer, head ? head.length : -1,
-        modified.getFullYear(), modified.getMonth() + 1, modified.getDate(), modified.getDay(),
-        modified.getHours(), modified.getMinutes(), modified.getSeconds(), results, results + 8);
-    });
-  } finally {
-    _free(headPointer);
-  }
+  var machine = withString(file.name, function (name) {
+    return _QuvProcess(name, choice, check ? 1 : 0,
+      modified.getFullYear(), modified.getMonth() + 1, modified.getDate(), modified.getDay(),
+      modified.getHours(), modified.getMinutes(), modified.getSeconds(), results, results + 8);
+  });
   var failed = HEAP32[results >> 2] !== 0;
   var games = HEAPF64[(results + 8) >> 3];
   _free(results);

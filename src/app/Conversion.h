@@ -43,11 +43,12 @@ enum class ConversionOutcome {
     Failed,     // refused or an I/O error: no output written, the error reported
 };
 
-// The converter frame: reads the source's time, opens the source, writes the
-// output to a temporary file beside the target and moves it over the target
-// only when the converter ends normally or by a stop. Every diagnostic,
-// the error that ends a failed conversion included, goes to the host, naming
-// the file it concerns; a failure leaves the target as it was.
+// A conversion whose console and direction are chosen (the window's), run as
+// a job (app/Job.h): the output is written to a temporary file beside the
+// target and moved over the target only when the converter ends normally or
+// by a stop. Every diagnostic, the error that ends a failed conversion
+// included, goes to the host, naming the file it concerns; a failure leaves
+// the target as it was.
 ConversionOutcome RunConversion(const ConversionRequest& request, ConversionHost& host);
 
 // Reads the source as its conversion would, writing nothing, and reports

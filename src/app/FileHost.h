@@ -6,12 +6,12 @@
 
 namespace quv {
 
-// Stands between a converter and its host for one file: names that file in
-// every diagnostic that names no file of its own, and remembers whether an
-// error was reported.
+// Stands between a job and its host: names the job's file in every
+// diagnostic that names no file of its own (none, when `path` is empty), and
+// remembers whether an error was reported.
 class FileHost final : public ConversionHost {
 public:
-    FileHost(ConversionHost& inner, const std::u16string& path) : inner_(inner), path_(path) {}
+    FileHost(ConversionHost& inner, std::u16string path) : inner_(inner), path_(std::move(path)) {}
     bool PollStop() override { return inner_.PollStop(); }
     void Report(const Diagnostic& diagnostic) override
     {
@@ -28,7 +28,7 @@ public:
 
 private:
     ConversionHost& inner_;
-    const std::u16string& path_;
+    std::u16string path_;
     bool errors_ = false;
 };
 

@@ -1,6 +1,151 @@
 #include "app/Job.h"
 
+#include "app/AtomicFile.h"
+#include "app/FileHost.h"
+#include "app/SourceFile.h"
+#include "app/SystemReason.h"
+#include "codelist/ConversionError.h"
+#include "codelist/CountingSink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <system_error>
+
 namespace quv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives the converter the whole source, its first bytes included, after
+// those bytes were read to tell the list's console: the source is read
+// once, front to back, whatever it is (a file, or the page's stream).
+class HeadReplay final : public std::streambuf {
+public:
+    // A failing read raises, as the source's own buffer does.
+    explicit HeadReplay(std::streambuf& inner) : inner_(inner)
+    {
+        head_.resize(DetectionBytes);
+        head_.resize(static_cast<std::size_t>(inner_.sgetn(head_.data(), static_cast<std::streamsize>(head_.size()))));
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+    }
+    std::string_view Head() const { return head_; }
+
+protected:
+    std::streamsize xsgetn(char* data, std::streamsize count) override
+    {
+        std::streamsize done = std::min<std::streamsize>(count, egptr() - gptr());
+        if (done > 0) {
+            std::memcpy(data, gptr(), static_cast<std::size_t>(done));
+            gbump(static_cast<int>(done));
+        }
+        if (done < count) {
+            done += inner_.sgetn(data + done, count - done);
+        }
+        return done;
+    }
+
+    int_type underflow() override
+    {
+        const std::streamsize got = inner_.sgetn(small_, sizeof small_);
+        if (got <= 0) {
+            return traits_type::eof();
+        }
+        setg(small_, small_, small_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::streambuf& inner_;
+    std::string head_;
+    char small_[4096];
+};
+
+ConversionError Refusal(DiagnosticKind kind)
+{
+    return ConversionError(Diagnostic{.Kind = kind});
+}
+
+std::u16string OutputPathOf(const JobRequest& request, Direction direction)
+{
+    return request.OutputPath.empty() ? MakeOutputPath(request.SourcePath, direction) : request.OutputPath;
+}
+
+ConversionOutcome OutcomeOf(ConversionEnd end)
+{
+    return end == ConversionEnd::Stopped ? ConversionOutcome::Stopped : ConversionOutcome::Completed;
+}
+
+// A read or write that failed below the converter is raised without its
+// reason; the files know it.
+ConversionError WithSystemReason(const ConversionError& error, const PlannedSource& source, const AtomicFile* output)
+{
+    Diagnostic d = error.Diagnostic();
+    if (d.Detail.empty()) {
+        if (d.Kind == DiagnosticKind::SourceUnreadable) {
+            d.Detail = source.ReadFailure();
+        } else if (d.Kind == DiagnosticKind::OutputUnwritable && output != nullptr) {
+            d.Detail = SystemReason(output->LastError());
+        }
+    }
+    return ConversionError(std::move(d));
+}
+
+ConversionResult Convert(const JobRequest& request, PlannedSource& source, const std::u16string& outputPath,
+                         ConversionHost& host)
+{
+    std::optional<AtomicFile> file;
+    std::ostream* output = request.OutputStream;
+    if (output == nullptr) {
+        // The source is never written, not even by a name that leads back to it.
+        std::error_code error;
+        if (fs::equivalent(fs::path(request.SourcePath), fs::path(outputPath), error)) {
+            throw ConversionError::OutputUnwritable();
+        }
+        file.emplace(fs::path(outputPath));
+        output = &file->Stream();
+    }
+    ConverterContext context{source.Stream(), *output, host, fs::path(request.SourcePath).filename().u16string(),
+                             source.Modified()};
+    try {
+        const ConversionResult result = ConverterFor(source.Console(), source.Direction())(context);
+        source.CheckRead();
+        if (file) {
+            file->Commit();
+        } else {
+            output->flush();
+        }
+        return result;
+    } catch (const ConversionError& failure) {
+        throw WithSystemReason(failure, source, file ? &*file : nullptr);
+    }
+}
+
+ConversionResult Check(const JobRequest& request, PlannedSource& source, FileHost& host)
+{
+    CountingSink sink;
+    std::ostream output(&sink);
+    ConverterContext context{source.Stream(), output, host, fs::path(request.SourcePath).filename().u16string(),
+                             source.Modified(), true};
+    ConversionResult result;
+    try {
+        result = ConverterFor(source.Console(), source.Direction())(context);
+        source.CheckRead();
+    } catch (const ConversionError& failure) {
+        throw WithSystemReason(failure, source, nullptr);
+    }
+    host.Report(Diagnostic{.Kind = DiagnosticKind::GamesRead, .Value = result.Games});
+    // The size of a list that would not be written would only mislead.
+    if (source.Direction() == Direction::TxtToBin && !host.HadError()) {
+        host.Report(Diagnostic{.Kind = DiagnosticKind::ListSize, .Value = sink.Count()});
+    }
+    return result;
+}
+
+}  // namespace
 
 std::optional<Direction> DirectionOfName(std::u16string_view name)
 {
@@ -20,6 +165,113 @@ std::optional<Direction> DirectionOfName(std::u16string_view name)
         return Direction::BinToTxt;
     }
     return std::nullopt;
+}
+
+struct PlannedSource::State {
+    quv::Direction Direction = Direction::TxtToBin;
+    Machine Console = Machine::Playstation;
+    SourceTime Modified{};
+    std::optional<SourceFile> File;
+    std::optional<HeadReplay> Replay;
+    std::optional<std::istream> Stream;
+};
+
+PlannedSource::PlannedSource(const JobRequest& request) : state_(std::make_unique<State>())
+{
+    State& s = *state_;
+    const auto direction = request.Direction ? request.Direction : DirectionOfName(request.SourcePath);
+    if (!direction) {
+        throw Refusal(DiagnosticKind::WrongExtension);
+    }
+    s.Direction = *direction;
+    std::streambuf* bytes = nullptr;
+    if (request.SourceStream != nullptr) {
+        s.Modified = request.SourceModified;
+        bytes = request.SourceStream->rdbuf();
+    } else {
+        const fs::path path(request.SourcePath);
+        // Only a text written from a binary list carries the source's time.
+        if (s.Direction == Direction::BinToTxt) {
+            const auto time = ReadModificationTime(path);
+            if (!time) {
+                throw ConversionError::SourceUnreadable(SystemReason(errno));
+            }
+            s.Modified = *time;
+        }
+        s.File.emplace(path);
+        bytes = s.File->Stream().rdbuf();
+    }
+    try {
+        s.Replay.emplace(*bytes);
+    } catch (const std::exception&) {
+        throw ConversionError::SourceUnreadable(ReadFailure());
+    }
+    s.Stream.emplace(&*s.Replay);
+    const std::string_view head = s.Replay->Head();
+    const auto console = request.Console ? request.Console : DetectMachine(head, s.Direction);
+    if (!console) {
+        // An empty list says more about itself than about its console.
+        throw head.empty() ? ConversionError::EmptySource() : Refusal(DiagnosticKind::ConsoleUnknown);
+    }
+    s.Console = *console;
+}
+
+PlannedSource::~PlannedSource() = default;
+
+Direction PlannedSource::Direction() const
+{
+    return state_->Direction;
+}
+
+Machine PlannedSource::Console() const
+{
+    return state_->Console;
+}
+
+const SourceTime& PlannedSource::Modified() const
+{
+    return state_->Modified;
+}
+
+std::istream& PlannedSource::Stream()
+{
+    return *state_->Stream;
+}
+
+void PlannedSource::CheckRead() const
+{
+    if (state_->Stream->bad()) {
+        throw ConversionError::SourceUnreadable(ReadFailure());
+    }
+}
+
+std::u16string PlannedSource::ReadFailure() const
+{
+    const int error = state_->File ? state_->File->LastError() : 0;
+    return error != 0 ? SystemReason(error) : std::u16string();
+}
+
+JobResult RunJob(const JobRequest& request, ConversionHost& host)
+{
+    FileHost named(host, request.SourcePath);
+    JobResult result;
+    std::u16string outputPath;
+    try {
+        PlannedSource source(request);
+        result.Console = source.Console();
+        outputPath = OutputPathOf(request, source.Direction());
+        const ConversionResult run = request.Mode == JobMode::Check ? Check(request, source, named)
+                                                                    : Convert(request, source, outputPath, named);
+        result.Games = run.Games;
+        result.Outcome = OutcomeOf(run.End);
+    } catch (const ConversionError& error) {
+        const bool aboutOutput = error.Kind() == DiagnosticKind::OutputUnwritable && !outputPath.empty();
+        named.Report(error.WithPath(aboutOutput ? outputPath : request.SourcePath).Diagnostic());
+    }
+    if (named.HadError()) {
+        result.Outcome = ConversionOutcome::Failed;
+    }
+    return result;
 }
 
 }  // namespace quv

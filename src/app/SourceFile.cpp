@@ -34,6 +34,12 @@ SourceFile::SourceFile(const std::filesystem::path& path) : descriptor_(::open(p
     if (descriptor_ < 0) {
         throw ConversionError::SourceUnreadable(SystemReason(errno));
     }
+    // A folder opens like a file here; it is no list.
+    struct stat status {};
+    if (::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor_);
+        throw ConversionError::SourceUnreadable(SystemReason(EISDIR));
+    }
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif

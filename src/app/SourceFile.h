@@ -16,7 +16,8 @@ std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path
 
 class SourceFile {
 public:
-    // Raises SourceUnreadable, with the system's reason, when the file cannot be opened.
+    // Raises SourceUnreadable, with the system's reason, when the file cannot
+    // be opened or is a folder.
     explicit SourceFile(const std::filesystem::path& path);
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;

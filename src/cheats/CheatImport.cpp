@@ -1,23 +1,15 @@
 #include "cheats/CheatImport.h"
 
-#include "app/AtomicFile.h"
-#include "app/SourceFile.h"
-#include "app/SystemReason.h"
 #include "cheats/CheatCodes.h"
 #include "cheats/CheatFileText.h"
 #include "cheats/DuckStationCheats.h"
 #include "cheats/RetroArchCheats.h"
 #include "codelist/CharTable.h"
-#include "codelist/ConversionError.h"
 
-#include <filesystem>
 #include <iterator>
-#include <sstream>
 
 namespace quv {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What stands for a character the device cannot show, and for the double
 // quote, which would end a name in a text list.
@@ -251,52 +243,6 @@ private:
     ListGame game_;
 };
 
-// Remembers whether an error was reported.
-class TrackingHost final : public ConversionHost {
-public:
-    explicit TrackingHost(ConversionHost& inner) : inner_(inner) {}
-    bool PollStop() override { return inner_.PollStop(); }
-    void Report(const Diagnostic& diagnostic) override
-    {
-        errors_ = errors_ || diagnostic.IsError();
-        inner_.Report(diagnostic);
-    }
-    bool HadError() const { return errors_; }
-
-private:
-    ConversionHost& inner_;
-    bool errors_ = false;
-};
-
-// The whole file; raises SourceUnreadable with the system's reason.
-std::string ReadWholeFile(const std::u16string& path)
-{
-    std::error_code error;
-    if (fs::is_directory(fs::path(path), error)) {
-        throw ConversionError::SourceUnreadable(SystemReason(EISDIR));
-    }
-    SourceFile source{fs::path(path)};
-    std::ostringstream bytes;
-    bytes << source.Stream().rdbuf();
-    if (source.Stream().bad()) {
-        throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
-    }
-    return std::move(bytes).str();
-}
-
-void WriteList(const ImportRequest& request, std::span<const ListGame> games)
-{
-    const fs::path output(request.OutputPath);
-    const SourceTime time = ReadModificationTime(fs::path(request.SourcePaths.front())).value_or(SourceTime{});
-    AtomicFile file(output);
-    try {
-        WriteListGames(file.Stream(), request.Machine, output.filename().u16string(), time, games);
-    } catch (const ConversionError&) {
-        throw ConversionError::OutputUnwritable(SystemReason(file.LastError()));
-    }
-    file.Commit();
-}
-
 }  // namespace
 
 std::optional<CheatFormat> ParseCheatFormat(std::string_view name)
@@ -347,48 +293,6 @@ ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view t
         builder.Cheat(cheat);
     }
     return builder.Finish();
-}
-
-ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
-{
-    TrackingHost tracked(host);
-    const fs::path output(request.OutputPath);
-    std::error_code error;
-    // The sources are never written, not even by a name that leads back to one.
-    for (const std::u16string& path : request.SourcePaths) {
-        if (fs::equivalent(fs::path(path), output, error)) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = request.OutputPath});
-            return ConversionOutcome::Failed;
-        }
-    }
-    if (!request.Force && fs::exists(output, error)) {
-        tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = request.OutputPath});
-        return ConversionOutcome::Failed;
-    }
-    std::vector<ListGame> games;
-    for (const std::u16string& path : request.SourcePaths) {
-        if (tracked.PollStop()) {
-            return ConversionOutcome::Stopped;
-        }
-        try {
-            const std::string bytes = ReadWholeFile(path);
-            const CheatFormat format = request.Format.value_or(DetectCheatFormat(bytes));
-            games.push_back(ImportGame(ReadCheats(bytes, format), fs::path(path).stem().u16string(), request.Machine,
-                                       path, tracked));
-        } catch (const ConversionError& failure) {
-            tracked.Report(failure.WithPath(path).Diagnostic());
-        }
-    }
-    if (tracked.HadError() || games.empty()) {
-        return ConversionOutcome::Failed;
-    }
-    try {
-        WriteList(request, games);
-    } catch (const ConversionError& failure) {
-        tracked.Report(failure.WithPath(request.OutputPath).Diagnostic());
-        return ConversionOutcome::Failed;
-    }
-    return ConversionOutcome::Completed;
 }
 
 }  // namespace quv

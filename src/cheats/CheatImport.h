@@ -1,9 +1,9 @@
 #pragma once
-// Importing emulator cheat files into a code list: each file becomes one
-// game, each cheat a group, checked against what the device can hold.
+// The cheat -> group rules: what of an emulator's cheats a game of a code
+// list can hold, each cheat a group, checked against what the device can
+// hold. The import job (app/ImportJob.h) reads the files and writes the list.
 
 #include "app/Consoles.h"
-#include "app/Conversion.h"
 #include "cheats/EmulatorCheat.h"
 #include "cheats/ListGame.h"
 #include "codelist/ConversionHost.h"
@@ -37,19 +37,5 @@ bool IsMasterCheatName(std::u16string_view name);
 // with one diagnostic to the host that names `path` and the cheat.
 ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view title, Machine machine,
                     std::u16string_view path, ConversionHost& host);
-
-struct ImportRequest {
-    quv::Machine Machine = Machine::Playstation;
-    std::optional<CheatFormat> Format;  // none: told from each file
-    std::vector<std::u16string> SourcePaths;
-    std::u16string OutputPath;
-    bool Force = false;  // replace an output that exists
-};
-
-// Reads every source and writes one text list, one game per source titled by
-// its file name, in one step: nothing is written when a source cannot be read
-// or the output exists (unless Force) or cannot be written. Diagnostics go to
-// the host, each naming its file. The header line carries the first source's time.
-ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host);
 
 }  // namespace quv

@@ -1,6 +1,7 @@
 // Exporting a list to emulator cheat files, and the round trip back.
 
-#include "cheats/CheatExport.h"
+#include "app/ExportJob.h"
+#include "app/ImportJob.h"
 
 #include "TestSupport.h"
 #include "cheats/DuckStationCheats.h"
@@ -29,7 +30,7 @@ ListRead ReadList(const std::string& bytes, Machine machine, Direction direction
 ExportRequest RequestFor(const fs::path& list, const fs::path& directory, CheatFormat format)
 {
     ExportRequest request;
-    request.Machine = Machine::Playstation;
+    request.Console = Machine::Playstation;
     request.Direction = Direction::TxtToBin;
     request.Format = format;
     request.SourcePath = list.u16string();
@@ -37,7 +38,7 @@ ExportRequest RequestFor(const fs::path& list, const fs::path& directory, CheatF
     return request;
 }
 
-TEST(CheatExport, FixtureGivesOneFilePerGameInEachFormat)
+TEST(ExportJob, FixtureGivesOneFilePerGameInEachFormat)
 {
     TemporaryFolder folder;
     RecordingHost host;
@@ -68,7 +69,7 @@ TEST(CheatExport, FixtureGivesOneFilePerGameInEachFormat)
     EXPECT_EQ(ReadFile(duck / "SPACE RACE.cht"), "[BOOST]\nType = Gameshark\nActivation = EndFrame\n800C0000 00FF\n\n");
 }
 
-TEST(CheatExport, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
+TEST(ExportJob, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
 {
     TemporaryFolder folder;
     WriteFile(folder / "list.txt", CrLfLines({"\"A/B:C?\"", "\"X\"", "80000000 0001", "", ".end",
@@ -91,7 +92,7 @@ TEST(CheatExport, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
     EXPECT_NE(ReadFile(folder / "A_B_C_.cht").find("\"X\""), std::string::npos);
 }
 
-TEST(CheatExport, RefusedListWritesNothing)
+TEST(ExportJob, RefusedListWritesNothing)
 {
     TemporaryFolder folder;
     WriteFile(folder / "bad.txt", CrLfLines({"\"GAME\"", "\"G\"", "xyz", "", ".end"}));
@@ -124,7 +125,7 @@ TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
     TemporaryFolder folder;
     RecordingHost host;
     auto exportRequest = RequestFor(Data / "export-ps.txt", folder.Path(), c.Format);
-    exportRequest.Machine = c.Console;
+    exportRequest.Console = c.Console;
     ASSERT_EQ(RunExport(exportRequest, host), ConversionOutcome::Completed);
 
     ImportRequest importRequest;

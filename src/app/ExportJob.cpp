@@ -1,8 +1,8 @@
-#include "cheats/CheatExport.h"
+#include "app/ExportJob.h"
 
 #include "app/AtomicFile.h"
 #include "app/FileHost.h"
-#include "app/SourceFile.h"
+#include "app/Job.h"
 #include "app/SystemReason.h"
 #include "cheats/DuckStationCheats.h"
 #include "cheats/ListGame.h"
@@ -59,15 +59,13 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
     FileHost tracked(host, request.SourcePath);
     ListRead read;
     try {
-        std::error_code error;
-        if (fs::is_directory(fs::path(request.SourcePath), error)) {
-            throw ConversionError::SourceUnreadable(SystemReason(EISDIR));
-        }
-        SourceFile source{fs::path(request.SourcePath)};
-        read = ReadListGames(source.Stream(), request.Machine, request.Direction, tracked);
-        if (source.Stream().bad()) {
-            throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
-        }
+        JobRequest job;
+        job.SourcePath = request.SourcePath;
+        job.Console = request.Console;
+        job.Direction = request.Direction;
+        PlannedSource source(job);
+        read = ReadListGames(source.Stream(), source.Console(), source.Direction(), tracked);
+        source.CheckRead();
     } catch (const ConversionError& failure) {
         tracked.Report(failure.WithPath(request.SourcePath).Diagnostic());
         return ConversionOutcome::Failed;
@@ -78,6 +76,10 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
     if (read.End == ConversionEnd::Stopped) {
         return ConversionOutcome::Stopped;
     }
+    const fs::path source(request.SourcePath);
+    const fs::path directory = !request.OutputDirectory.empty() ? fs::path(request.OutputDirectory)
+                               : source.has_parent_path()       ? source.parent_path()
+                                                                : fs::path(u".");
 
     std::set<std::u16string> used;
     for (const ListGame& game : read.Games) {
@@ -90,7 +92,7 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
             name = first.substr(0, first.size() - 4) + u" (" + Messages::Decimal(n) + u").cht";
         }
         used.insert(name);
-        const fs::path target = fs::path(request.OutputDirectory) / fs::path(name);
+        const fs::path target = directory / fs::path(name);
         std::error_code error;
         if (!request.Force && fs::exists(target, error)) {
             tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = target.u16string()});

@@ -4,7 +4,9 @@
 #include "app/Consoles.h"
 #include "app/Conversion.h"
 #include "cheats/CheatImport.h"
+#include "codelist/ConversionHost.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +17,12 @@ namespace quv {
 std::u16string CheatFileName(std::u16string_view title);
 
 struct ExportRequest {
-    quv::Machine Machine = Machine::Playstation;
-    quv::Direction Direction = Direction::TxtToBin;  // TxtToBin: the source is a text list
-    CheatFormat Format = CheatFormat::RetroArch;
     std::u16string SourcePath;
-    std::u16string OutputDirectory;
-    bool Force = false;  // replace files that exist
+    std::optional<Machine> Console;           // none: told from the list's first bytes
+    std::optional<quv::Direction> Direction;  // none: from the list's extension (TxtToBin: a text list)
+    CheatFormat Format = CheatFormat::RetroArch;
+    std::u16string OutputDirectory;  // empty: the list's own folder
+    bool Force = false;              // replace files that exist
 };
 
 // Reads the list through the console's converters and writes one cheat file

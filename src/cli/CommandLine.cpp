@@ -1,0 +1,136 @@
+#include "cli/CommandLine.h"
+
+#include "codelist/Messages.h"
+#include "codelist/TextCodec.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+
+namespace quv::cli {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    interrupted = 1;
+}
+
+}  // namespace
+
+void InstallInterruptHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Interrupted()
+{
+    return interrupted != 0;
+}
+
+// CLI11 names what was wrong in its own words; they stand inside the Japanese sentence.
+void SpeakJapanese(CLI::App& app)
+{
+    app.option_defaults()->group("オプション");
+    app.set_help_flag("-h,--help", "この説明を表示して終了します");
+    app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
+    const auto formatter = app.get_formatter();
+    formatter->label("Usage", "使い方");
+    formatter->label("Positionals", "引数");
+    formatter->label("OPTIONS", "オプション");
+    formatter->label("REQUIRED", "必須");
+    formatter->label("TEXT", "");
+    formatter->column_width(24);
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return failed->get_name() + ": 指定が正しくありません（" + error.what() + "）。\n" +
+               "使い方は " + failed->get_name() + " --help で表示します。\n";
+    });
+}
+
+std::optional<int> Parse(CLI::App& app, int argc, char** argv)
+{
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitUsage;
+    }
+    return std::nullopt;
+}
+
+int UsageError(std::string_view command, std::string_view message)
+{
+    std::cerr << "quvconv-cli " << command << ": " << message << '\n';
+    return ExitUsage;
+}
+
+void AddConsoleOption(CLI::App& app, std::string& console, const std::string& help)
+{
+    app.add_option("--console", console, help)->option_text("CONSOLE");
+}
+
+void AddJsonFlag(CLI::App& app, bool& json)
+{
+    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+}
+
+int ExitStatus(ConversionOutcome outcome)
+{
+    if (Interrupted() || outcome == ConversionOutcome::Stopped) {
+        return ExitInterrupted;
+    }
+    return outcome == ConversionOutcome::Failed ? ExitFailed : ExitConverted;
+}
+
+FileOutputHost::FileOutputHost(std::ostream& out, OutputForm form, std::string file, bool converting)
+    : out_(out), form_(form), file_(std::move(file)), converting_(converting)
+{
+}
+
+FileOutputHost::~FileOutputHost()
+{
+    Flush();
+}
+
+void FileOutputHost::Report(const Diagnostic& diagnostic)
+{
+    if (!converting_) {
+        held_.push_back(diagnostic);
+        return;
+    }
+    PrintDiagnostic(out_, form_, file_, diagnostic);
+    // A refused line ends a conversion: say so, as the window does.
+    if (form_ == OutputForm::Text && diagnostic.IsError() && diagnostic.Line > 0) {
+        out_ << file_ << ": " << ToUtf8(Messages::ConversionAborted) << '\n' << std::flush;
+    }
+}
+
+// A check's findings in the order of the lines they name: a group is found
+// empty only when it closes, after the lines inside it.
+void FileOutputHost::Flush()
+{
+    const auto key = [](const Diagnostic& d) { return d.Line > 0 ? d.Line : INT64_MAX; };
+    std::stable_sort(held_.begin(), held_.end(),
+                     [&](const Diagnostic& a, const Diagnostic& b) { return key(a) < key(b); });
+    for (const Diagnostic& diagnostic : held_) {
+        PrintDiagnostic(out_, form_, file_, diagnostic);
+    }
+    held_.clear();
+}
+
+void NamingHost::Report(const Diagnostic& diagnostic)
+{
+    PrintDiagnostic(std::cerr, form_, ToUtf8(diagnostic.Path), diagnostic);
+}
+
+}  // namespace quv::cli

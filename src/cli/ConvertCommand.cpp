@@ -1,0 +1,62 @@
+// quvconv-cli [--check] FILE...: converts each list beside itself with the
+// same converters as the window, or checks it. One diagnostic per line on
+// stderr (on stdout when checking), prefixed by the file it concerns;
+// silence means every file converted.
+
+#include "app/Job.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "codelist/TextCodec.h"
+
+#include <iostream>
+
+namespace quv::cli {
+
+int ConvertCommand(int argc, char** argv)
+{
+    CLI::App app{"QUV のコードリストを、テキスト（.txt）とバイナリ（.bin）の間で変換するか、確認します。\n"
+                 "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。\n"
+                 "エミュレーターのチートファイル: quvconv-cli import --help、quvconv-cli export --help",
+                 "quvconv-cli"};
+    SpeakJapanese(app);
+    std::string console;
+    std::vector<std::string> files;
+    bool check = false;
+    bool json = false;
+    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別");
+    app.add_flag("--check", check, "変換と同じように読んで、すべての問題を知らせる。何も書き出さない");
+    AddJsonFlag(app, json);
+    app.add_option("FILE", files, "変換するコードリスト")->required();
+    app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION, "バージョンを表示して終了します");
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+
+    JobRequest job;
+    job.Mode = check ? JobMode::Check : JobMode::Convert;
+    if (!console.empty()) {
+        job.Console = ParseMachineName(console);
+        if (!job.Console) {
+            std::cerr << "quvconv-cli: --console: 「" << console
+                      << "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。\n";
+            return ExitUsage;
+        }
+    }
+
+    InstallInterruptHandler();
+    bool failed = false;
+    for (const std::string& file : files) {
+        if (Interrupted()) {
+            break;
+        }
+        FileOutputHost host(check ? std::cout : std::cerr, FormOf(json), file, !check);
+        job.SourcePath = FromUtf8(file);
+        failed = RunJob(job, host).Outcome == ConversionOutcome::Failed || failed;
+    }
+    if (Interrupted()) {
+        return ExitInterrupted;
+    }
+    return failed ? ExitFailed : ExitConverted;
+}
+
+}  // namespace quv::cli

@@ -1,0 +1,67 @@
+// quvconv-cli export: a list into emulator cheat files, one per game.
+
+#include "app/ExportJob.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "codelist/Messages.h"
+#include "codelist/TextCodec.h"
+
+namespace quv::cli {
+
+int ExportCommand(int argc, char** argv)
+{
+    CLI::App app{"QUV のコードリスト（.txt または .bin）を、エミュレーターのチートファイルに書き出します。\n"
+                 "ゲームごとに1つのファイルになり、名前はタイトルから付けます。",
+                 "quvconv-cli export"};
+    SpeakJapanese(app);
+    std::string console;
+    std::string format;
+    std::string directory;
+    std::vector<std::string> files;
+    bool force = false;
+    bool json = false;
+    app.add_option("--format", format, "retroarch または duckstation")->option_text("FORMAT")->required();
+    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各リストから判別");
+    app.add_option("-o,--output", directory, "書き出すフォルダ。省略すると各リストと同じフォルダ")
+        ->option_text("DIR");
+    app.add_flag("--force", force, "チートファイルが既にあれば置き換える");
+    AddJsonFlag(app, json);
+    app.add_option("LIST", files, "コードリスト")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    ExportRequest request;
+    const auto cheatFormat = ParseCheatFormat(format);
+    if (!cheatFormat) {
+        return UsageError("export", "--format: retroarch または duckstation を指定してください。");
+    }
+    request.Format = *cheatFormat;
+    if (!console.empty()) {
+        request.Console = ParseMachineName(console);
+        if (!request.Console) {
+            return UsageError("export", ToUtf8(Messages::ConsoleUnknown));
+        }
+    }
+    request.OutputDirectory = FromUtf8(directory);
+    request.Force = force;
+    InstallInterruptHandler();
+    NamingHost host(FormOf(json));
+    bool failed = false;
+    for (const std::string& file : files) {
+        if (Interrupted()) {
+            break;
+        }
+        request.SourcePath = FromUtf8(file);
+        const auto outcome = RunExport(request, host);
+        if (outcome == ConversionOutcome::Stopped) {
+            break;
+        }
+        failed = outcome == ConversionOutcome::Failed || failed;
+    }
+    if (Interrupted()) {
+        return ExitInterrupted;
+    }
+    return failed ? ExitFailed : ExitConverted;
+}
+
+}  // namespace quv::cli

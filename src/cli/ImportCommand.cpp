@@ -1,0 +1,56 @@
+// quvconv-cli import: emulator cheat files into one text list.
+
+#include "app/ImportJob.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "codelist/Messages.h"
+#include "codelist/TextCodec.h"
+
+namespace quv::cli {
+
+int ImportCommand(int argc, char** argv)
+{
+    CLI::App app{"エミュレーターのチートファイル（RetroArch または DuckStation の .cht）を、QUV のテキストリスト\n"
+                 "1つに取り込みます。ファイルごとに1つのゲームになり、タイトルはファイルの名前です。",
+                 "quvconv-cli import"};
+    SpeakJapanese(app);
+    std::string console;
+    std::string format;
+    std::string output;
+    std::vector<std::string> files;
+    bool force = false;
+    bool json = false;
+    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須");
+    app.add_option("--format", format, "retroarch または duckstation。省略するとファイルの中身から判別")
+        ->option_text("FORMAT");
+    app.add_option("-o,--output", output, "書き出すリスト。省略すると最初の FILE の拡張子を .txt にしたもの")
+        ->option_text("LIST.txt");
+    app.add_flag("--force", force, "リストが既にあれば置き換える");
+    AddJsonFlag(app, json);
+    app.add_option("FILE", files, "チートファイル")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    const auto machine = ParseMachineName(console);
+    if (!machine) {
+        return UsageError("import", ToUtf8(Messages::ConsoleUnknown));
+    }
+    ImportRequest request;
+    request.Machine = *machine;
+    if (!format.empty()) {
+        request.Format = ParseCheatFormat(format);
+        if (!request.Format) {
+            return UsageError("import", "--format: retroarch または duckstation を指定してください。");
+        }
+    }
+    for (const std::string& file : files) {
+        request.SourcePaths.push_back(FromUtf8(file));
+    }
+    request.OutputPath = FromUtf8(output);
+    request.Force = force;
+    InstallInterruptHandler();
+    NamingHost host(FormOf(json));
+    return ExitStatus(RunImport(request, host));
+}
+
+}  // namespace quv::cli
