@@ -3,69 +3,29 @@
 #include "codelist/CharTable.h"
 #include "codelist/Messages.h"
 #include "window/Accessibility.h"
-#include "window/DirectoryTree.h"
 #include "window/Drives.h"
-#include "window/FileList.h"
+#include "window/FormLayout.h"
+#include "window/MessageBox.h"
+#include "window/SourceBrowser.h"
 #include "window/WindowTexts.h"
 
 #include "quvconv.xpm"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QUrl>
 
 namespace quv {
-namespace {
-
-// The layout is drawn in twips; 15 of them make one device-independent
-// pixel, so Qt scales the window on high-density screens.
-constexpr int Twips(int twips)
-{
-    return twips / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
-}
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const QRect& geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-// A folder a directory tree can be shown at.
-bool IsBrowsable(const QString& path)
-{
-    const QFileInfo folder(path);
-    return folder.isDir() && folder.isReadable() && folder.isExecutable();
-}
-
-QString WithPath(const QString& message, const QString& path)
-{
-    return message + u'\n' + QDir::toNativeSeparators(path);
-}
-
-}  // namespace
 
 MainScr::MainScr() : MainScr(MountedDrives()) {}
 
@@ -108,17 +68,7 @@ void MainScr::CreateForm()
 
 void MainScr::CreateSourceFrame()
 {
-    Frame2 = Place(new QGroupBox(WindowTexts::SourceFrame, this), "Frame2", TwipsRect(120, 120, 2535, 3495));
-    Drive1 = Place(new DriveList(Frame2), "Drive1", TwipsRect(120, 240, 2295, 300));
-    Dir1 = Place(new DirectoryTree(Frame2), "Dir1", TwipsRect(120, 600, 2295, 1290));
-    File1 = Place(new FileList(Frame2), "File1", TwipsRect(120, 2040, 2295, 1320));
-    // Names for a screen reader: the list that drops down from Drive1 and
-    // the tree's one column (whose header is not shown) are named too.
-    Drive1->setAccessibleName(WindowTexts::DriveName);
-    Drive1->view()->setAccessibleName(WindowTexts::DriveName);
-    Dir1->setAccessibleName(WindowTexts::FolderName);
-    Dir1->setHeaderLabel(WindowTexts::FolderName);
-    File1->setAccessibleName(WindowTexts::FileName);
+    sourceBrowser_ = Place(new SourceBrowser(this), "Frame2", TwipsRect(120, 120, 2535, 3495));
 }
 
 void MainScr::CreateMachineFrame()
@@ -169,9 +119,9 @@ void MainScr::CreateCharTable()
 
 void MainScr::SetTabOrder()
 {
-    const QList<QWidget*> order = {MachineSelect[0], MachineSelect[1], FunctionSelect[0], FunctionSelect[1],
-                                   Command1[0],      Command1[1],      Drive1,            Dir1,
-                                   File1};
+    const QList<QWidget*> order = QList<QWidget*>{MachineSelect[0], MachineSelect[1], FunctionSelect[0],
+                                                  FunctionSelect[1], Command1[0], Command1[1]} +
+                                  sourceBrowser_->Controls();
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -179,9 +129,6 @@ void MainScr::SetTabOrder()
 
 void MainScr::Connect()
 {
-    connect(Drive1, &QComboBox::activated, this, &MainScr::Drive1Change);
-    connect(Dir1, &DirectoryTree::PathChanged, this, &MainScr::Dir1Change);
-    connect(Dir1, &DirectoryTree::DirectoryChosen, this, &MainScr::Dir1Chosen);
     for (int index = 0; index < 2; ++index) {
         connect(FunctionSelect[static_cast<std::size_t>(index)], &QRadioButton::toggled, this,
                 [this, index](bool selected) {
@@ -201,93 +148,24 @@ void MainScr::FormLoad(const QStringList& drives)
 
     MachineSelect[0]->setChecked(true);
     FunctionSelect[0]->setChecked(true);
-    File1->SetPattern(WindowTexts::TxtPattern);
-
-    for (const QString& drive : drives) {
-        Drive1->addItem(QDir::toNativeSeparators(drive), drive);
-    }
-    const QString current = QDir::currentPath();
-    ShowDrive(DriveFor(current), current);
+    sourceBrowser_->ShowFilesFor(ChosenDirection());
+    sourceBrowser_->ShowDrives(drives);
     MachineSelect[0]->setFocus();
 }
 
 // ---- the browser ------------------------------------------------------------
 
-void MainScr::Drive1Change(int index)
-{
-    const QString drive = Drive1->itemData(index).toString();
-    // Back to where the user left this drive, or as near to it as still exists.
-    QString target = lastDirectory_.value(drive, drive);
-    while (target != drive && !IsBrowsable(target)) {
-        const QString parent = QFileInfo(target).absolutePath();
-        target = parent != target ? parent : drive;
-    }
-    if (!IsBrowsable(target)) {
-        Drive1->setCurrentIndex(Drive1->findData(currentDrive_));
-        ShowMessage(WithPath(WindowTexts::DriveUnreadable, drive));
-        return;
-    }
-    ShowDrive(drive, target);
-}
-
-void MainScr::Dir1Change(const QString& path)
-{
-    lastDirectory_.insert(currentDrive_, path);
-    File1->SetPath(path);
-}
-
-void MainScr::Dir1Chosen(const QString& path)
-{
-    if (IsBrowsable(path)) {
-        Dir1->ShowPath(Dir1->Root(), path);
-        return;
-    }
-    // The tree is still inside the click that chose the folder; put it back
-    // and speak once that click is over.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            Dir1->ShowPath(Dir1->Root(), Dir1->Path());
-            ShowMessage(WithPath(WindowTexts::FolderUnreadable, path));
-        },
-        Qt::QueuedConnection);
-}
-
 void MainScr::FunctionSelectClick(int index)
 {
-    File1->SetPattern(index == 0 ? WindowTexts::TxtPattern : WindowTexts::BinPattern);
-}
-
-QString MainScr::DriveFor(const QString& path)
-{
-    QStringList offered;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        offered += Drive1->itemData(i).toString();
-    }
-    QString drive = DriveHolding(path, offered);
-    if (drive.isEmpty()) {
-        // Every path lies on some drive, even one the list did not know.
-        drive = QDir(path).rootPath();
-        Drive1->insertItem(0, QDir::toNativeSeparators(drive), drive);
-    }
-    return drive;
-}
-
-void MainScr::ShowDrive(const QString& drive, const QString& path)
-{
-    currentDrive_ = drive;
-    Drive1->setCurrentIndex(Drive1->findData(drive));
-    Dir1->ShowPath(drive, path);
+    sourceBrowser_->ShowFilesFor(index == 0 ? Direction::TxtToBin : Direction::BinToTxt);
 }
 
 void MainScr::BrowseToFile(const QString& filePath)
 {
     const QFileInfo file(filePath);
-    const QString directory = file.absolutePath();
     const bool binary = file.suffix().compare(u"bin", Qt::CaseInsensitive) == 0;
     FunctionSelect[binary ? 1 : 0]->setChecked(true);
-    ShowDrive(DriveFor(directory), directory);
-    File1->SelectFile(file.fileName());
+    sourceBrowser_->BrowseToFile(filePath);
 }
 
 // ---- conversion control -------------------------------------------------------
@@ -317,7 +195,7 @@ void MainScr::StartCommand()
         return;  // a click or Enter that reached us from inside PollStop
     }
     // Nothing starts without a file the chosen direction can read.
-    const QString fileName = File1->FileName();
+    const QString fileName = sourceBrowser_->ChosenFile();
     if (fileName.isEmpty()) {
         ShowMessage(WindowTexts::NoFileSelected);
         return;
@@ -333,8 +211,8 @@ void MainScr::StartCommand()
     SetCaption(Command1[1], WindowTexts::Stop);
     repaint();
     StopRequested = false;
-    const ConversionRequest request = MakeRequest(ChosenMachine(), ChosenDirection(), File1->Path().toStdU16String(),
-                                                  File1->FileName().toStdU16String());
+    const ConversionRequest request = MakeRequest(ChosenMachine(), ChosenDirection(), sourceBrowser_->Directory().toStdU16String(),
+                                                  sourceBrowser_->ChosenFile().toStdU16String());
     // A failed conversion has already said why; a stopped one ends like a finished one.
     if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
         ShowMessage(Messages::Completion);
@@ -381,16 +259,7 @@ void MainScr::SetCaption(QPushButton* button, const QString& caption)
 
 void MainScr::ShowMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    // A short message would make the box too narrow for its title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-                      1, grid->columnCount());
-    }
-    box.exec();
+    quv::ShowMessage(this, text);
 }
 
 // ---- the window itself ----------------------------------------------------------

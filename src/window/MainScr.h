@@ -6,14 +6,12 @@
 #include "app/Conversion.h"
 #include "codelist/ConversionHost.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
 
-class QComboBox;
 class QGroupBox;
 class QMimeData;
 class QPushButton;
@@ -22,8 +20,7 @@ class QStandardItemModel;
 
 namespace quv {
 
-class DirectoryTree;
-class FileList;
+class SourceBrowser;
 
 class MainScr final : public QWidget, public ConversionHost {
     Q_OBJECT
@@ -61,9 +58,6 @@ private:
     void FormLoad(const QStringList& drives);
 
     // The window's event handlers.
-    void Drive1Change(int index);
-    void Dir1Change(const QString& path);
-    void Dir1Chosen(const QString& path);
     void FunctionSelectClick(int index);
     void Command1Click(int index);
 
@@ -76,17 +70,11 @@ private:
     void ShowMessage(const QString& text);
     // Sets a button's caption and the name a screen reader gives it.
     static void SetCaption(QPushButton* button, const QString& caption);
-    // The drive Drive1 offers for `path`.
-    QString DriveFor(const QString& path);
-    void ShowDrive(const QString& drive, const QString& path);
     QString DroppedFile(const QMimeData* mime) const;
 
     QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
+    SourceBrowser* sourceBrowser_ = nullptr;
     QGroupBox* Frame3 = nullptr;
-    QComboBox* Drive1 = nullptr;
-    DirectoryTree* Dir1 = nullptr;
-    FileList* File1 = nullptr;
     std::array<QRadioButton*, 2> MachineSelect{};
     std::array<QRadioButton*, 2> FunctionSelect{};
     std::array<QPushButton*, 2> Command1{};
@@ -98,10 +86,6 @@ private:
     bool StopRequested = false;
     // The window was closed while a conversion ran: end once the converter returns.
     bool closeRequested_ = false;
-
-    QString currentDrive_;
-    // The directory last shown on each drive in this run.
-    QHash<QString, QString> lastDirectory_;
 };
 
 }  // namespace quv
