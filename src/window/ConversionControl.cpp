@@ -1,6 +1,7 @@
 #include "window/ConversionControl.h"
 
 #include "app/Conversion.h"
+#include "app/Job.h"
 #include "codelist/Messages.h"
 #include "window/MessageBox.h"
 #include "window/WindowTexts.h"
@@ -43,8 +44,7 @@ void ConversionControl::Start(Machine machine, Direction direction, const QStrin
         ShowMessage(window_, WindowTexts::NoFileSelected);
         return;
     }
-    const QString extension = direction == Direction::TxtToBin ? QStringLiteral(".txt") : QStringLiteral(".bin");
-    if (!fileName.endsWith(extension, Qt::CaseInsensitive)) {
+    if (DirectionOfName(fileName.toStdU16String()) != direction) {
         ShowMessage(window_, WindowTexts::WrongExtension);
         return;
     }

@@ -1,5 +1,6 @@
 #include "window/MainScr.h"
 
+#include "app/Job.h"
 #include "codelist/CharTable.h"
 #include "window/Accessibility.h"
 #include "window/ConversionControl.h"
@@ -23,7 +24,18 @@
 #include <QStandardItemModel>
 #include <QUrl>
 
+#include <optional>
+
 namespace quv {
+namespace {
+
+// The direction the file's name asks for, by the job layer's rule.
+std::optional<Direction> DirectionOfFile(const QFileInfo& file)
+{
+    return DirectionOfName(file.fileName().toStdU16String());
+}
+
+}  // namespace
 
 MainScr::MainScr() : MainScr(MountedDrives()) {}
 
@@ -154,8 +166,8 @@ void MainScr::FormLoad(const QStringList& drives)
 
 void MainScr::BrowseToFile(const QString& filePath)
 {
-    const bool binary = QFileInfo(filePath).suffix().compare(u"bin", Qt::CaseInsensitive) == 0;
-    (binary ? binToTxtOption_ : txtToBinOption_)->setChecked(true);
+    const Direction direction = DirectionOfFile(QFileInfo(filePath)).value_or(Direction::TxtToBin);
+    (direction == Direction::BinToTxt ? binToTxtOption_ : txtToBinOption_)->setChecked(true);
     sourceBrowser_->BrowseToFile(filePath);
 }
 
@@ -198,8 +210,7 @@ QString MainScr::DroppedFile(const QMimeData* mime) const
 {
     for (const QUrl& url : mime->urls()) {
         const QFileInfo file(url.toLocalFile());
-        const QString suffix = file.suffix().toLower();
-        if (url.isLocalFile() && file.isFile() && (suffix == u"txt" || suffix == u"bin")) {
+        if (url.isLocalFile() && file.isFile() && DirectionOfFile(file).has_value()) {
             return file.absoluteFilePath();
         }
     }
