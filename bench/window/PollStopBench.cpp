@@ -10,6 +10,7 @@
 #include "app/Conversion.h"
 #include "codelist/ConversionHost.h"
 #include "playstation/PlaystationList.h"
+#include "window/ConversionControl.h"
 #include "window/MainScr.h"
 
 #include <QApplication>
@@ -40,12 +41,12 @@ public:
 // warning a large list raises would otherwise wait for a click.
 class WindowHost final : public quv::ConversionHost {
 public:
-    explicit WindowHost(quv::MainScr& window) : window_(window) {}
-    bool PollStop() override { return window_.PollStop(); }
+    explicit WindowHost(quv::MainScr& window) : control_(*window.findChild<quv::ConversionControl*>()) {}
+    bool PollStop() override { return control_.PollStop(); }
     void Report(const quv::Diagnostic&) override {}
 
 private:
-    quv::MainScr& window_;
+    quv::ConversionControl& control_;
 };
 
 class CountingHost final : public quv::ConversionHost {
@@ -121,7 +122,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run) {
         pollBest = std::min(pollBest, Timed([&] {
                                 for (long call = 0; call < Calls; ++call) {
-                                    stops += window.PollStop() ? 1 : 0;
+                                    stops += windowHost.PollStop() ? 1 : 0;
                                 }
                             }));
     }

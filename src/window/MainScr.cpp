@@ -1,68 +1,38 @@
 #include "window/MainScr.h"
 
+#include "app/Job.h"
 #include "codelist/CharTable.h"
-#include "codelist/Messages.h"
 #include "window/Accessibility.h"
-#include "window/DirectoryTree.h"
+#include "window/ConversionControl.h"
 #include "window/Drives.h"
-#include "window/FileList.h"
+#include "window/FormLayout.h"
+#include "window/SourceBrowser.h"
 #include "window/WindowTexts.h"
 
 #include "quvconv.xpm"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QUrl>
+
+#include <optional>
 
 namespace quv {
 namespace {
 
-// The layout is drawn in twips; 15 of them make one device-independent
-// pixel, so Qt scales the window on high-density screens.
-constexpr int Twips(int twips)
+// The direction the file's name asks for, by the job layer's rule.
+std::optional<Direction> DirectionOfFile(const QFileInfo& file)
 {
-    return twips / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
-}
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const QRect& geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-// A folder a directory tree can be shown at.
-bool IsBrowsable(const QString& path)
-{
-    const QFileInfo folder(path);
-    return folder.isDir() && folder.isReadable() && folder.isExecutable();
-}
-
-QString WithPath(const QString& message, const QString& path)
-{
-    return message + u'\n' + QDir::toNativeSeparators(path);
+    return DirectionOfName(file.fileName().toStdU16String());
 }
 
 }  // namespace
@@ -73,7 +43,7 @@ MainScr::MainScr(const QStringList& drives, QWidget* parent) : QWidget(parent)
 {
     InstallAccessibleInterfaces();
     CreateForm();
-    CreateSourceFrame();
+    CreateSourceBrowser();
     CreateMachineFrame();
     CreateDirectionFrame();
     CreateCommands();
@@ -106,50 +76,41 @@ void MainScr::CreateForm()
     setAcceptDrops(true);
 }
 
-void MainScr::CreateSourceFrame()
+void MainScr::CreateSourceBrowser()
 {
-    Frame2 = Place(new QGroupBox(WindowTexts::SourceFrame, this), "Frame2", TwipsRect(120, 120, 2535, 3495));
-    Drive1 = Place(new DriveList(Frame2), "Drive1", TwipsRect(120, 240, 2295, 300));
-    Dir1 = Place(new DirectoryTree(Frame2), "Dir1", TwipsRect(120, 600, 2295, 1290));
-    File1 = Place(new FileList(Frame2), "File1", TwipsRect(120, 2040, 2295, 1320));
-    // Names for a screen reader: the list that drops down from Drive1 and
-    // the tree's one column (whose header is not shown) are named too.
-    Drive1->setAccessibleName(WindowTexts::DriveName);
-    Drive1->view()->setAccessibleName(WindowTexts::DriveName);
-    Dir1->setAccessibleName(WindowTexts::FolderName);
-    Dir1->setHeaderLabel(WindowTexts::FolderName);
-    File1->setAccessibleName(WindowTexts::FileName);
+    sourceBrowser_ = Place(new SourceBrowser(this), "Frame2", TwipsRect(120, 120, 2535, 3495));
 }
 
 void MainScr::CreateMachineFrame()
 {
-    Frame3 = Place(new QGroupBox(WindowTexts::MachineFrame, this), "Frame3", TwipsRect(2760, 120, 1455, 975));
-    MachineSelect[0] = Place(new QRadioButton(WindowTexts::Playstation, Frame3), "MachineSelect_0",
-                             TwipsRect(120, 240, 1215, 255));
-    MachineSelect[1] = Place(new QRadioButton(WindowTexts::Saturn, Frame3), "MachineSelect_1",
-                             TwipsRect(120, 600, 1215, 255));
+    machineFrame_ = Place(new QGroupBox(WindowTexts::MachineFrame, this), "Frame3", TwipsRect(2760, 120, 1455, 975));
+    playstationOption_ = Place(new QRadioButton(WindowTexts::Playstation, machineFrame_), "MachineSelect_0",
+                               TwipsRect(120, 240, 1215, 255));
+    saturnOption_ = Place(new QRadioButton(WindowTexts::Saturn, machineFrame_), "MachineSelect_1",
+                          TwipsRect(120, 600, 1215, 255));
 }
 
 void MainScr::CreateDirectionFrame()
 {
-    Frame1 = Place(new QGroupBox(WindowTexts::DirectionFrame, this), "Frame1", TwipsRect(2760, 1200, 1455, 975));
-    FunctionSelect[0] = Place(new QRadioButton(WindowTexts::TxtToBin, Frame1), "FunctionSelect_0",
-                              TwipsRect(120, 240, 1215, 255));
-    FunctionSelect[1] = Place(new QRadioButton(WindowTexts::BinToTxt, Frame1), "FunctionSelect_1",
-                              TwipsRect(120, 600, 1215, 255));
+    directionFrame_ =
+        Place(new QGroupBox(WindowTexts::DirectionFrame, this), "Frame1", TwipsRect(2760, 1200, 1455, 975));
+    txtToBinOption_ = Place(new QRadioButton(WindowTexts::TxtToBin, directionFrame_), "FunctionSelect_0",
+                            TwipsRect(120, 240, 1215, 255));
+    binToTxtOption_ = Place(new QRadioButton(WindowTexts::BinToTxt, directionFrame_), "FunctionSelect_1",
+                            TwipsRect(120, 600, 1215, 255));
 }
 
 void MainScr::CreateCommands()
 {
-    Command1[0] = Place(new QPushButton(this), "Command1_0", TwipsRect(2760, 2280, 1455, 615));
-    Command1[1] = Place(new QPushButton(this), "Command1_1", TwipsRect(2760, 3000, 1455, 615));
-    SetCaption(Command1[0], WindowTexts::Start);
-    SetCaption(Command1[1], WindowTexts::Exit);
+    startButton_ = Place(new QPushButton(this), "Command1_0", TwipsRect(2760, 2280, 1455, 615));
+    exitButton_ = Place(new QPushButton(this), "Command1_1", TwipsRect(2760, 3000, 1455, 615));
     // Enter clicks the start button (keyPressEvent), unless the focus is on the
     // other button, which then takes the key itself.
-    Command1[0]->setDefault(true);
-    Command1[0]->setAutoDefault(true);
-    Command1[1]->setAutoDefault(true);
+    startButton_->setDefault(true);
+    startButton_->setAutoDefault(true);
+    exitButton_->setAutoDefault(true);
+    // The captions are the conversion control's: they follow the conversion.
+    conversionControl_ = new ConversionControl(this, startButton_, exitButton_);
 }
 
 void MainScr::CreateCharTable()
@@ -157,21 +118,21 @@ void MainScr::CreateCharTable()
     // The device's character table, kept with the window as a list of 256
     // entries with their codes. A model, not a widget: a hidden list widget
     // still stood in the accessibility tree, 256 items a screen reader found.
-    ChrTbl = new QStandardItemModel(256, 1, this);
-    ChrTbl->setObjectName(QStringLiteral("ChrTbl"));
+    charTable_ = new QStandardItemModel(256, 1, this);
+    charTable_->setObjectName(QStringLiteral("ChrTbl"));
     for (int code = 0; code < 256; ++code) {
         auto* entry = new QStandardItem(QString(QChar(CodeToChar(static_cast<std::uint8_t>(code)))));
         entry->setData(code, Qt::UserRole);
         entry->setFlags(Qt::NoItemFlags);
-        ChrTbl->setItem(code, entry);
+        charTable_->setItem(code, entry);
     }
 }
 
 void MainScr::SetTabOrder()
 {
-    const QList<QWidget*> order = {MachineSelect[0], MachineSelect[1], FunctionSelect[0], FunctionSelect[1],
-                                   Command1[0],      Command1[1],      Drive1,            Dir1,
-                                   File1};
+    const QList<QWidget*> order = QList<QWidget*>{playstationOption_, saturnOption_, txtToBinOption_,
+                                                  binToTxtOption_,    startButton_,  exitButton_} +
+                                  sourceBrowser_->Controls();
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -179,227 +140,58 @@ void MainScr::SetTabOrder()
 
 void MainScr::Connect()
 {
-    connect(Drive1, &QComboBox::activated, this, &MainScr::Drive1Change);
-    connect(Dir1, &DirectoryTree::PathChanged, this, &MainScr::Dir1Change);
-    connect(Dir1, &DirectoryTree::DirectoryChosen, this, &MainScr::Dir1Chosen);
-    for (int index = 0; index < 2; ++index) {
-        connect(FunctionSelect[static_cast<std::size_t>(index)], &QRadioButton::toggled, this,
-                [this, index](bool selected) {
-                    if (selected) {
-                        FunctionSelectClick(index);
-                    }
-                });
-        connect(Command1[static_cast<std::size_t>(index)], &QPushButton::clicked, this,
-                [this, index] { Command1Click(index); });
-    }
+    // Only the option being chosen speaks, so the browser hears of each change once.
+    connect(txtToBinOption_, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen) {
+            sourceBrowser_->ShowFilesFor(Direction::TxtToBin);
+        }
+    });
+    connect(binToTxtOption_, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen) {
+            sourceBrowser_->ShowFilesFor(Direction::BinToTxt);
+        }
+    });
+    connect(startButton_, &QPushButton::clicked, this, &MainScr::Start);
+    connect(exitButton_, &QPushButton::clicked, conversionControl_, &ConversionControl::StopOrExit);
 }
 
 void MainScr::FormLoad(const QStringList& drives)
 {
-    Converting = false;
-    StopRequested = false;
-
-    MachineSelect[0]->setChecked(true);
-    FunctionSelect[0]->setChecked(true);
-    File1->SetPattern(WindowTexts::TxtPattern);
-
-    for (const QString& drive : drives) {
-        Drive1->addItem(QDir::toNativeSeparators(drive), drive);
-    }
-    const QString current = QDir::currentPath();
-    ShowDrive(DriveFor(current), current);
-    MachineSelect[0]->setFocus();
-}
-
-// ---- the browser ------------------------------------------------------------
-
-void MainScr::Drive1Change(int index)
-{
-    const QString drive = Drive1->itemData(index).toString();
-    // Back to where the user left this drive, or as near to it as still exists.
-    QString target = lastDirectory_.value(drive, drive);
-    while (target != drive && !IsBrowsable(target)) {
-        const QString parent = QFileInfo(target).absolutePath();
-        target = parent != target ? parent : drive;
-    }
-    if (!IsBrowsable(target)) {
-        Drive1->setCurrentIndex(Drive1->findData(currentDrive_));
-        ShowMessage(WithPath(WindowTexts::DriveUnreadable, drive));
-        return;
-    }
-    ShowDrive(drive, target);
-}
-
-void MainScr::Dir1Change(const QString& path)
-{
-    lastDirectory_.insert(currentDrive_, path);
-    File1->SetPath(path);
-}
-
-void MainScr::Dir1Chosen(const QString& path)
-{
-    if (IsBrowsable(path)) {
-        Dir1->ShowPath(Dir1->Root(), path);
-        return;
-    }
-    // The tree is still inside the click that chose the folder; put it back
-    // and speak once that click is over.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            Dir1->ShowPath(Dir1->Root(), Dir1->Path());
-            ShowMessage(WithPath(WindowTexts::FolderUnreadable, path));
-        },
-        Qt::QueuedConnection);
-}
-
-void MainScr::FunctionSelectClick(int index)
-{
-    File1->SetPattern(index == 0 ? WindowTexts::TxtPattern : WindowTexts::BinPattern);
-}
-
-QString MainScr::DriveFor(const QString& path)
-{
-    QStringList offered;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        offered += Drive1->itemData(i).toString();
-    }
-    QString drive = DriveHolding(path, offered);
-    if (drive.isEmpty()) {
-        // Every path lies on some drive, even one the list did not know.
-        drive = QDir(path).rootPath();
-        Drive1->insertItem(0, QDir::toNativeSeparators(drive), drive);
-    }
-    return drive;
-}
-
-void MainScr::ShowDrive(const QString& drive, const QString& path)
-{
-    currentDrive_ = drive;
-    Drive1->setCurrentIndex(Drive1->findData(drive));
-    Dir1->ShowPath(drive, path);
+    playstationOption_->setChecked(true);
+    txtToBinOption_->setChecked(true);
+    sourceBrowser_->ShowFilesFor(ChosenDirection());
+    sourceBrowser_->ShowDrives(drives);
+    playstationOption_->setFocus();
 }
 
 void MainScr::BrowseToFile(const QString& filePath)
 {
-    const QFileInfo file(filePath);
-    const QString directory = file.absolutePath();
-    const bool binary = file.suffix().compare(u"bin", Qt::CaseInsensitive) == 0;
-    FunctionSelect[binary ? 1 : 0]->setChecked(true);
-    ShowDrive(DriveFor(directory), directory);
-    File1->SelectFile(file.fileName());
+    const Direction direction = DirectionOfFile(QFileInfo(filePath)).value_or(Direction::TxtToBin);
+    (direction == Direction::BinToTxt ? binToTxtOption_ : txtToBinOption_)->setChecked(true);
+    sourceBrowser_->BrowseToFile(filePath);
 }
 
-// ---- conversion control -------------------------------------------------------
-
-void MainScr::Command1Click(int index)
+void MainScr::Start()
 {
-    if (index == 0) {
-        StartCommand();
-    } else {
-        StopOrExitCommand();
-    }
+    conversionControl_->Start(ChosenMachine(), ChosenDirection(), sourceBrowser_->Directory(),
+                              sourceBrowser_->ChosenFile());
 }
 
 Machine MainScr::ChosenMachine() const
 {
-    return MachineSelect[0]->isChecked() ? Machine::Playstation : Machine::Saturn;
+    return playstationOption_->isChecked() ? Machine::Playstation : Machine::Saturn;
 }
 
 Direction MainScr::ChosenDirection() const
 {
-    return FunctionSelect[0]->isChecked() ? Direction::TxtToBin : Direction::BinToTxt;
+    return txtToBinOption_->isChecked() ? Direction::TxtToBin : Direction::BinToTxt;
 }
-
-void MainScr::StartCommand()
-{
-    if (Converting) {
-        return;  // a click or Enter that reached us from inside PollStop
-    }
-    // Nothing starts without a file the chosen direction can read.
-    const QString fileName = File1->FileName();
-    if (fileName.isEmpty()) {
-        ShowMessage(WindowTexts::NoFileSelected);
-        return;
-    }
-    const QString extension = ChosenDirection() == Direction::TxtToBin ? QStringLiteral(".txt") : QStringLiteral(".bin");
-    if (!fileName.endsWith(extension, Qt::CaseInsensitive)) {
-        ShowMessage(WindowTexts::WrongExtension);
-        return;
-    }
-
-    Converting = true;
-    SetCaption(Command1[0], WindowTexts::Busy);
-    SetCaption(Command1[1], WindowTexts::Stop);
-    repaint();
-    StopRequested = false;
-    const ConversionRequest request = MakeRequest(ChosenMachine(), ChosenDirection(), File1->Path().toStdU16String(),
-                                                  File1->FileName().toStdU16String());
-    // A failed conversion has already said why; a stopped one ends like a finished one.
-    if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
-        ShowMessage(Messages::Completion);
-    }
-    SetCaption(Command1[0], WindowTexts::Start);
-    SetCaption(Command1[1], WindowTexts::Exit);
-    Converting = false;
-
-    if (closeRequested_) {
-        close();
-    }
-}
-
-void MainScr::StopOrExitCommand()
-{
-    if (Converting) {
-        StopRequested = true;
-        return;
-    }
-    close();
-}
-
-bool MainScr::PollStop()
-{
-    QCoreApplication::processEvents();
-    return StopRequested;
-}
-
-void MainScr::Report(const Diagnostic& diagnostic)
-{
-    ShowMessage(MessageBoxText(diagnostic));
-}
-
-void MainScr::ShowMessage(std::u16string_view text)
-{
-    ShowMessage(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void MainScr::SetCaption(QPushButton* button, const QString& caption)
-{
-    button->setText(caption);
-    button->setAccessibleName(WindowTexts::Spoken(caption));
-}
-
-void MainScr::ShowMessage(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    // A short message would make the box too narrow for its title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-                      1, grid->columnCount());
-    }
-    box.exec();
-}
-
-// ---- the window itself ----------------------------------------------------------
 
 void MainScr::keyPressEvent(QKeyEvent* event)
 {
     // Keys nobody else took; Enter is the default button's.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command1[0]->click();
+        startButton_->click();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -407,11 +199,7 @@ void MainScr::keyPressEvent(QKeyEvent* event)
 
 void MainScr::closeEvent(QCloseEvent* event)
 {
-    if (Converting) {
-        // The converter is still running beneath this event: stop it, and
-        // close once it has returned.
-        closeRequested_ = true;
-        StopRequested = true;
+    if (conversionControl_->DeferClose()) {
         event->ignore();
         return;
     }
@@ -422,8 +210,7 @@ QString MainScr::DroppedFile(const QMimeData* mime) const
 {
     for (const QUrl& url : mime->urls()) {
         const QFileInfo file(url.toLocalFile());
-        const QString suffix = file.suffix().toLower();
-        if (url.isLocalFile() && file.isFile() && (suffix == u"txt" || suffix == u"bin")) {
+        if (url.isLocalFile() && file.isFile() && DirectionOfFile(file).has_value()) {
             return file.absoluteFilePath();
         }
     }

@@ -1,19 +1,15 @@
 #pragma once
 // MainScr: the program's one window. Browse to a list on the left, choose the
 // console and the direction on the right, and start; while a conversion runs
-// the exit button stops it.
+// the exit button stops it. The form lays out its pieces and wires them: the
+// source browser (SourceBrowser) and the conversion control (ConversionControl).
 
-#include "app/Conversion.h"
-#include "codelist/ConversionHost.h"
+#include "app/Consoles.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-
-class QComboBox;
 class QGroupBox;
 class QMimeData;
 class QPushButton;
@@ -22,25 +18,20 @@ class QStandardItemModel;
 
 namespace quv {
 
-class DirectoryTree;
-class FileList;
+class ConversionControl;
+class SourceBrowser;
 
-class MainScr final : public QWidget, public ConversionHost {
+class MainScr final : public QWidget {
     Q_OBJECT
 
 public:
-    // `drives` are what Drive1 offers; the browser starts in the process's
-    // current directory, on the drive that holds it.
+    // `drives` are what the drive list offers; the browser starts in the
+    // process's current directory, on the drive that holds it.
     explicit MainScr(const QStringList& drives, QWidget* parent = nullptr);
     MainScr();
 
-    // The converters' way up: both run inside the start command.
-    bool PollStop() override;
-    void Report(const Diagnostic& diagnostic) override;
-    // The one message box: the text and an OK button.
-    void ShowMessage(std::u16string_view text);
-
-    // Browses to `filePath` and selects it, as a drop of that file does.
+    // Browses to `filePath`, selects it and chooses the direction its name
+    // asks for, as a drop of that file does.
     void BrowseToFile(const QString& filePath);
 
 protected:
@@ -51,7 +42,7 @@ protected:
 
 private:
     void CreateForm();
-    void CreateSourceFrame();
+    void CreateSourceBrowser();
     void CreateMachineFrame();
     void CreateDirectionFrame();
     void CreateCommands();
@@ -60,48 +51,25 @@ private:
     void Connect();
     void FormLoad(const QStringList& drives);
 
-    // The window's event handlers.
-    void Drive1Change(int index);
-    void Dir1Change(const QString& path);
-    void Dir1Chosen(const QString& path);
-    void FunctionSelectClick(int index);
-    void Command1Click(int index);
-
-    // Conversion control.
-    void StartCommand();
-    void StopOrExitCommand();
+    void Start();
     Machine ChosenMachine() const;
     Direction ChosenDirection() const;
-
-    void ShowMessage(const QString& text);
-    // Sets a button's caption and the name a screen reader gives it.
-    static void SetCaption(QPushButton* button, const QString& caption);
-    // The drive Drive1 offers for `path`.
-    QString DriveFor(const QString& path);
-    void ShowDrive(const QString& drive, const QString& path);
     QString DroppedFile(const QMimeData* mime) const;
 
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QComboBox* Drive1 = nullptr;
-    DirectoryTree* Dir1 = nullptr;
-    FileList* File1 = nullptr;
-    std::array<QRadioButton*, 2> MachineSelect{};
-    std::array<QRadioButton*, 2> FunctionSelect{};
-    std::array<QPushButton*, 2> Command1{};
+    SourceBrowser* sourceBrowser_ = nullptr;
+    QGroupBox* machineFrame_ = nullptr;
+    QRadioButton* playstationOption_ = nullptr;
+    QRadioButton* saturnOption_ = nullptr;
+    QGroupBox* directionFrame_ = nullptr;
+    QRadioButton* txtToBinOption_ = nullptr;
+    QRadioButton* binToTxtOption_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
     // The character table, a list that is no control: the converters' and the
     // tests', never shown, and so not in what a screen reader finds.
-    QStandardItemModel* ChrTbl = nullptr;
+    QStandardItemModel* charTable_ = nullptr;
 
-    bool Converting = false;
-    bool StopRequested = false;
-    // The window was closed while a conversion ran: end once the converter returns.
-    bool closeRequested_ = false;
-
-    QString currentDrive_;
-    // The directory last shown on each drive in this run.
-    QHash<QString, QString> lastDirectory_;
+    ConversionControl* conversionControl_ = nullptr;
 };
 
 }  // namespace quv

@@ -1,0 +1,108 @@
+#include "window/ConversionControl.h"
+
+#include "app/Conversion.h"
+#include "app/Job.h"
+#include "codelist/Messages.h"
+#include "window/MessageBox.h"
+#include "window/WindowTexts.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QWidget>
+
+namespace quv {
+namespace {
+
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sets a button's caption and the name a screen reader gives it.
+void SetCaption(QPushButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setAccessibleName(WindowTexts::Spoken(caption));
+}
+
+}  // namespace
+
+ConversionControl::ConversionControl(QWidget* window, QPushButton* startButton, QPushButton* exitButton)
+    : QObject(window), window_(window), startButton_(startButton), exitButton_(exitButton)
+{
+    ShowCaptions(WindowTexts::Start, WindowTexts::Exit);
+}
+
+void ConversionControl::Start(Machine machine, Direction direction, const QString& directory,
+                              const QString& fileName)
+{
+    if (converting_) {
+        return;  // a click or Enter that reached us from inside PollStop
+    }
+    // Nothing starts without a file the chosen direction can read.
+    if (fileName.isEmpty()) {
+        ShowMessage(window_, WindowTexts::NoFileSelected);
+        return;
+    }
+    if (DirectionOfName(fileName.toStdU16String()) != direction) {
+        ShowMessage(window_, WindowTexts::WrongExtension);
+        return;
+    }
+
+    converting_ = true;
+    ShowCaptions(WindowTexts::Busy, WindowTexts::Stop);
+    window_->repaint();
+    stopRequested_ = false;
+    const ConversionRequest request =
+        MakeRequest(machine, direction, directory.toStdU16String(), fileName.toStdU16String());
+    // A failed conversion has already said why; a stopped one ends like a finished one.
+    if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
+        ShowMessage(window_, ToQString(Messages::Completion));
+    }
+    ShowCaptions(WindowTexts::Start, WindowTexts::Exit);
+    converting_ = false;
+
+    if (closeRequested_) {
+        window_->close();
+    }
+}
+
+void ConversionControl::StopOrExit()
+{
+    if (converting_) {
+        stopRequested_ = true;
+        return;
+    }
+    window_->close();
+}
+
+bool ConversionControl::DeferClose()
+{
+    if (!converting_) {
+        return false;
+    }
+    // The converter is still running beneath the close: stop it, and close
+    // once it has returned.
+    closeRequested_ = true;
+    stopRequested_ = true;
+    return true;
+}
+
+bool ConversionControl::PollStop()
+{
+    QCoreApplication::processEvents();
+    return stopRequested_;
+}
+
+void ConversionControl::Report(const Diagnostic& diagnostic)
+{
+    ShowMessage(window_, ToQString(MessageBoxText(diagnostic)));
+}
+
+void ConversionControl::ShowCaptions(const QString& start, const QString& exit)
+{
+    SetCaption(startButton_, start);
+    SetCaption(exitButton_, exit);
+}
+
+}  // namespace quv
