@@ -92,6 +92,22 @@ int ExitStatus(ConversionOutcome outcome)
     return outcome == ConversionOutcome::Failed ? ExitFailed : ExitConverted;
 }
 
+int RunEach(const std::vector<std::string>& files, const std::function<ConversionOutcome(const std::string&)>& job)
+{
+    bool failed = false;
+    for (const std::string& file : files) {
+        if (Interrupted()) {
+            break;
+        }
+        const ConversionOutcome outcome = job(file);
+        if (outcome == ConversionOutcome::Stopped) {
+            break;
+        }
+        failed = outcome == ConversionOutcome::Failed || failed;
+    }
+    return ExitStatus(failed ? ConversionOutcome::Failed : ConversionOutcome::Completed);
+}
+
 FileOutputHost::FileOutputHost(std::ostream& out, OutputForm form, std::string file, bool converting)
     : out_(out), form_(form), file_(std::move(file)), converting_(converting)
 {

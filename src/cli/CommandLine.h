@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ inline OutputForm FormOf(bool json)
 
 // The exit status for a job's outcome: a stop (or Ctrl-C) is 130.
 int ExitStatus(ConversionOutcome outcome);
+
+// Runs one job per file, in order, until one is stopped or Ctrl-C comes;
+// the exit status for them all (1 when any failed, the others still run).
+int RunEach(const std::vector<std::string>& files, const std::function<ConversionOutcome(const std::string&)>& job);
 
 // Prints what one file's job reports, prefixed by the file as it was given.
 // A conversion's diagnostics are printed at once; a check's are held and

@@ -44,19 +44,11 @@ int ConvertCommand(int argc, char** argv)
     }
 
     InstallInterruptHandler();
-    bool failed = false;
-    for (const std::string& file : files) {
-        if (Interrupted()) {
-            break;
-        }
+    return RunEach(files, [&](const std::string& file) {
         FileOutputHost host(check ? std::cout : std::cerr, FormOf(json), file, !check);
         job.SourcePath = FromUtf8(file);
-        failed = RunJob(job, host).Outcome == ConversionOutcome::Failed || failed;
-    }
-    if (Interrupted()) {
-        return ExitInterrupted;
-    }
-    return failed ? ExitFailed : ExitConverted;
+        return RunJob(job, host).Outcome;
+    });
 }
 
 }  // namespace quv::cli

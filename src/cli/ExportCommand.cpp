@@ -46,22 +46,10 @@ int ExportCommand(int argc, char** argv)
     request.Force = force;
     InstallInterruptHandler();
     NamingHost host(FormOf(json));
-    bool failed = false;
-    for (const std::string& file : files) {
-        if (Interrupted()) {
-            break;
-        }
+    return RunEach(files, [&](const std::string& file) {
         request.SourcePath = FromUtf8(file);
-        const auto outcome = RunExport(request, host);
-        if (outcome == ConversionOutcome::Stopped) {
-            break;
-        }
-        failed = outcome == ConversionOutcome::Failed || failed;
-    }
-    if (Interrupted()) {
-        return ExitInterrupted;
-    }
-    return failed ? ExitFailed : ExitConverted;
+        return RunExport(request, host);
+    });
 }
 
 }  // namespace quv::cli
