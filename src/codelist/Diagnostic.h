@@ -1,7 +1,8 @@
 #pragma once
 // What a conversion reports, errors and warnings alike, as a value: what it
 // is, where it applies and the numbers its text needs. The user's text is
-// composed from it in one place (Diagnostic.cpp); nothing parses a text back.
+// composed from it in one place (the catalogue, Catalogue.h); nothing parses
+// a text back.
 
 #include <cstdint>
 #include <optional>
