@@ -31,11 +31,10 @@ constexpr std::array Rows = {
     CatalogueRow{SourceEmpty, "source-empty", Error, Nothing, u"変換元ファイルが空です。"},
     CatalogueRow{SourceUnreadable, "source-unreadable", Error, File, u"変換元ファイルを開けません。"},
     CatalogueRow{OutputUnwritable, "output-unwritable", Error, File, u"変換先ファイルを作成できません。"},
-    CatalogueRow{OutputExists, "output-exists", Error, File,
-                 u"変換先ファイルが既にあります。上書きするには --force を指定してください。"},
+    // What to do about these two is said by each front end, in the words of its own controls.
+    CatalogueRow{OutputExists, "output-exists", Error, File, u"変換先ファイルが既にあります。"},
     CatalogueRow{WrongExtension, "wrong-extension", Error, Nothing, u"変換元ファイルの拡張子が正しくありません。"},
-    CatalogueRow{ConsoleUnknown, "console-unknown", Error, Nothing,
-                 u"ゲーム機を判別できません。--console playstation または --console saturn を指定してください。"},
+    CatalogueRow{ConsoleUnknown, "console-unknown", Error, Nothing, u"ゲーム機を判別できません。"},
     // The conversion goes on after these. The device's own wording leaves the parenthesis open.
     CatalogueRow{TooManyCodes, "too-many-codes", Warning, Line,
                  u"1つのコード名に{limit}個以上のコードが設定されています。({line}行目"},

@@ -10,7 +10,10 @@ namespace quv::Messages {
 
 inline constexpr std::u16string_view Completion = Sentences::Completion;
 inline constexpr std::u16string_view ConversionAborted = Sentences::ConversionAborted;
-inline const std::u16string_view ConsoleUnknown = CatalogueRowOf(DiagnosticKind::ConsoleUnknown).Sentence;
+// The command line's whole text for an unknown console, with its options'
+// hint; it is defined there (src/cli/DiagnosticOutput.cpp), since the core
+// names no front end's controls.
+extern const std::u16string_view ConsoleUnknown;
 using quv::Decimal;
 
 }  // namespace quv::Messages

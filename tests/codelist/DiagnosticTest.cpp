@@ -80,14 +80,12 @@ const std::vector<TextCase> TextCases = {
      "変換元ファイルを開けません。", "変換元ファイルを開けません。\n/x/GAME.txt"},
     {Full(DiagnosticKind::OutputUnwritable), Severity::Error, "変換先ファイルを作成できません。",
      std::string("変換先ファイルを作成できません。") + FileAndReason},
-    {Full(DiagnosticKind::OutputExists), Severity::Error,
-     "変換先ファイルが既にあります。上書きするには --force を指定してください。",
-     std::string("変換先ファイルが既にあります。上書きするには --force を指定してください。") + FileAndReason},
+    // What to do about these two is each front end's to say.
+    {Full(DiagnosticKind::OutputExists), Severity::Error, "変換先ファイルが既にあります。",
+     std::string("変換先ファイルが既にあります。") + FileAndReason},
     {Full(DiagnosticKind::WrongExtension), Severity::Error, "変換元ファイルの拡張子が正しくありません。",
      "変換元ファイルの拡張子が正しくありません。"},
-    {Full(DiagnosticKind::ConsoleUnknown), Severity::Error,
-     "ゲーム機を判別できません。--console playstation または --console saturn を指定してください。",
-     "ゲーム機を判別できません。--console playstation または --console saturn を指定してください。"},
+    {Full(DiagnosticKind::ConsoleUnknown), Severity::Error, "ゲーム機を判別できません。", "ゲーム機を判別できません。"},
     {Full(DiagnosticKind::TooManyCodes), Severity::Warning, "1つのコード名に20個以上のコードが設定されています。(35行目",
      "1つのコード名に20個以上のコードが設定されています。(35行目"},
     {Full(DiagnosticKind::TooManyMasterCodes), Severity::Warning,
@@ -155,6 +153,14 @@ TEST(Diagnostic, TheTextTableHoldsEveryKind)
     }
     for (const DiagnosticKind kind : AllDiagnosticKinds()) {
         EXPECT_TRUE(shown.contains(kind)) << "no row for " << KindName(kind);
+    }
+}
+
+// A hint that names a control (an option, a button) is added by the front end that has it.
+TEST(Diagnostic, NoSentenceNamesAFrontEndsOption)
+{
+    for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+        EXPECT_EQ(U8(DiagnosticText(Full(kind))).find("--"), std::string::npos) << KindName(kind);
     }
 }
 
