@@ -40,40 +40,35 @@ Diagnostic Full(DiagnosticKind kind)
 struct TextCase {
     Diagnostic Value;
     Severity Level;
-    std::string Text;        // DiagnosticText
-    std::string MessageBox;  // MessageBoxText
+    std::string Text;          // DiagnosticText
+    std::string MessageBox{};  // MessageBoxText, where it is not the text itself
 };
 
 constexpr const char* Aborted = "\n変換を中止しました。";
 constexpr const char* FileAndReason = "\n/x/GAME.bin\nNo space left on device";
 
+// A message box names a refused line by its number and says that the conversion stopped.
+TextCase RefusedLine(DiagnosticKind kind, const std::string& text)
+{
+    return {Full(kind), Severity::Error, text, "35行目: " + text + Aborted};
+}
+
 // Every kind's whole text, word for word: the one place the system's wording is held to.
 const std::vector<TextCase> TextCases = {
-    {Full(DiagnosticKind::TitleLineInvalid), Severity::Error, "タイトル行が正しくありません。",
-     std::string("35行目: タイトル行が正しくありません。") + Aborted},
-    {Full(DiagnosticKind::TitleEmpty), Severity::Error, "タイトルが空です。",
-     std::string("35行目: タイトルが空です。") + Aborted},
-    {Full(DiagnosticKind::TitleFirstCharUnusable), Severity::Error, "タイトルの先頭に使えない文字があります。",
-     std::string("35行目: タイトルの先頭に使えない文字があります。") + Aborted},
-    {Full(DiagnosticKind::FillerInName), Severity::Error, "タイトルやコード名に「･」は使えません。",
-     std::string("35行目: タイトルやコード名に「･」は使えません。") + Aborted},
-    {Full(DiagnosticKind::NameUnclosed), Severity::Error, "コード名の行に閉じる「\"」がありません。",
-     std::string("35行目: コード名の行に閉じる「\"」がありません。") + Aborted},
-    {Full(DiagnosticKind::NameTooLong), Severity::Error, "コード名が32文字を超えています。",
-     std::string("35行目: コード名が32文字を超えています。") + Aborted},
-    {Full(DiagnosticKind::TooManyGroups), Severity::Error, "1つのゲームに207個を超えるコード名があります。",
-     std::string("35行目: 1つのゲームに207個を超えるコード名があります。") + Aborted},
-    {Full(DiagnosticKind::BadCodeLine), Severity::Error, "コードの書式が正しくありません。",
-     std::string("35行目: コードの書式が正しくありません。") + Aborted},
+    RefusedLine(DiagnosticKind::TitleLineInvalid, "タイトル行が正しくありません。"),
+    RefusedLine(DiagnosticKind::TitleEmpty, "タイトルが空です。"),
+    RefusedLine(DiagnosticKind::TitleFirstCharUnusable, "タイトルの先頭に使えない文字があります。"),
+    RefusedLine(DiagnosticKind::FillerInName, "タイトルやコード名に「･」は使えません。"),
+    RefusedLine(DiagnosticKind::NameUnclosed, "コード名の行に閉じる「\"」がありません。"),
+    RefusedLine(DiagnosticKind::NameTooLong, "コード名が32文字を超えています。"),
+    RefusedLine(DiagnosticKind::TooManyGroups, "1つのゲームに207個を超えるコード名があります。"),
+    RefusedLine(DiagnosticKind::BadCodeLine, "コードの書式が正しくありません。"),
     {{.Kind = DiagnosticKind::BadCodeLine, .Line = 3}, Severity::Error, "コードの書式が正しくありません。",
      std::string("3行目: コードの書式が正しくありません。") + Aborted},
-    {Full(DiagnosticKind::EndWithoutTitle), Severity::Error, "タイトルのない.ENDがあります。",
-     std::string("35行目: タイトルのない.ENDがあります。") + Aborted},
-    {Full(DiagnosticKind::GroupWithoutCode), Severity::Error, "コードが1つもないコード名があります。",
-     std::string("35行目: コードが1つもないコード名があります。") + Aborted},
-    {Full(DiagnosticKind::MasterNotFirst), Severity::Error, "マスターコードはゲームの最初に置いてください。",
-     std::string("35行目: マスターコードはゲームの最初に置いてください。") + Aborted},
-    {Full(DiagnosticKind::SourceEmpty), Severity::Error, "変換元ファイルが空です。", "変換元ファイルが空です。"},
+    RefusedLine(DiagnosticKind::EndWithoutTitle, "タイトルのない.ENDがあります。"),
+    RefusedLine(DiagnosticKind::GroupWithoutCode, "コードが1つもないコード名があります。"),
+    RefusedLine(DiagnosticKind::MasterNotFirst, "マスターコードはゲームの最初に置いてください。"),
+    {Full(DiagnosticKind::SourceEmpty), Severity::Error, "変換元ファイルが空です。"},
     {Full(DiagnosticKind::SourceUnreadable), Severity::Error, "変換元ファイルを開けません。",
      std::string("変換元ファイルを開けません。") + FileAndReason},
     {{.Kind = DiagnosticKind::SourceUnreadable, .Path = u"/x/GAME.txt"}, Severity::Error,
@@ -83,56 +78,28 @@ const std::vector<TextCase> TextCases = {
     // What to do about these two is each front end's to say.
     {Full(DiagnosticKind::OutputExists), Severity::Error, "変換先ファイルが既にあります。",
      std::string("変換先ファイルが既にあります。") + FileAndReason},
-    {Full(DiagnosticKind::WrongExtension), Severity::Error, "変換元ファイルの拡張子が正しくありません。",
-     "変換元ファイルの拡張子が正しくありません。"},
-    {Full(DiagnosticKind::ConsoleUnknown), Severity::Error, "ゲーム機を判別できません。", "ゲーム機を判別できません。"},
-    {Full(DiagnosticKind::TooManyCodes), Severity::Warning, "1つのコード名に20個以上のコードが設定されています。(35行目",
-     "1つのコード名に20個以上のコードが設定されています。(35行目"},
-    {Full(DiagnosticKind::TooManyMasterCodes), Severity::Warning,
-     "1つのマスターコードに20個以上のコードが設定されています。(35行目",
-     "1つのマスターコードに20個以上のコードが設定されています。(35行目"},
+    {Full(DiagnosticKind::WrongExtension), Severity::Error, "変換元ファイルの拡張子が正しくありません。"},
+    {Full(DiagnosticKind::ConsoleUnknown), Severity::Error, "ゲーム機を判別できません。"},
+    {Full(DiagnosticKind::TooManyCodes), Severity::Warning, "1つのコード名に20個以上のコードが設定されています。(35行目"},
+    {Full(DiagnosticKind::TooManyMasterCodes), Severity::Warning, "1つのマスターコードに20個以上のコードが設定されています。(35行目"},
     {Full(DiagnosticKind::SizeOverLimit), Severity::Warning,
-     "ファイルサイズが32kByteを超えました。(20Byte)\nこのファイルはQUVにロードすることは出来ません。",
      "ファイルサイズが32kByteを超えました。(20Byte)\nこのファイルはQUVにロードすることは出来ません。"},
     {{.Kind = DiagnosticKind::SizeOverLimit, .Value = 32769}, Severity::Warning,
-     "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。",
      "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。"},
-    {Full(DiagnosticKind::ListCutShort), Severity::Warning, "ファイルが途中で終わっています。(オフセット 41)",
-     "ファイルが途中で終わっています。(オフセット 41)"},
-    {{.Kind = DiagnosticKind::ListCutShort, .Offset = 0}, Severity::Warning,
-     "ファイルが途中で終わっています。(オフセット 0)", "ファイルが途中で終わっています。(オフセット 0)"},
-    {Full(DiagnosticKind::ListSize), Severity::Note, "変換後のファイルサイズは20Byteです。",
-     "変換後のファイルサイズは20Byteです。"},
-    {Full(DiagnosticKind::GamesRead), Severity::Note, "20本のゲームを読み込みました。",
-     "20本のゲームを読み込みました。"},
-    {Full(DiagnosticKind::CheatPlaceholder), Severity::Warning,
-     "値の決まっていない桁「?」があるため、このコードは取り込みませんでした。",
-     "値の決まっていない桁「?」があるため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatWideCode), Severity::Warning,
-     "8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。",
-     "8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatEncryptedCode), Severity::Warning,
-     "「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。",
-     "「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatCodeUnreadable), Severity::Warning,
-     "コードの書式を読み取れないため、このコードは取り込みませんでした。",
-     "コードの書式を読み取れないため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatWithoutCode), Severity::Warning,
-     "コードが書かれていないため、このコードは取り込みませんでした。",
-     "コードが書かれていないため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatTooManyCodes), Severity::Warning,
-     "コードが20個を超えるため、このコードは取り込みませんでした。",
-     "コードが20個を超えるため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatTooManyGroups), Severity::Warning,
-     "1つのゲームに置けるコード名は20個までのため、このコードは取り込みませんでした。",
-     "1つのゲームに置けるコード名は20個までのため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。",
-     "コード名を20文字に切り詰めました。"},
-    {Full(DiagnosticKind::CharReplaced), Severity::Warning,
-     "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。",
-     "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
-    {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。",
-     "取り込めるコードが1つもありません。"},
+    {Full(DiagnosticKind::ListCutShort), Severity::Warning, "ファイルが途中で終わっています。(オフセット 41)"},
+    {{.Kind = DiagnosticKind::ListCutShort, .Offset = 0}, Severity::Warning, "ファイルが途中で終わっています。(オフセット 0)"},
+    {Full(DiagnosticKind::ListSize), Severity::Note, "変換後のファイルサイズは20Byteです。"},
+    {Full(DiagnosticKind::GamesRead), Severity::Note, "20本のゲームを読み込みました。"},
+    {Full(DiagnosticKind::CheatPlaceholder), Severity::Warning, "値の決まっていない桁「?」があるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatWideCode), Severity::Warning, "8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatEncryptedCode), Severity::Warning, "「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatCodeUnreadable), Severity::Warning, "コードの書式を読み取れないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatWithoutCode), Severity::Warning, "コードが書かれていないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatTooManyCodes), Severity::Warning, "コードが20個を超えるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatTooManyGroups), Severity::Warning, "1つのゲームに置けるコード名は20個までのため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。"},
+    {Full(DiagnosticKind::CharReplaced), Severity::Warning, "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
+    {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)
@@ -141,7 +108,7 @@ TEST(Diagnostic, ComposesEveryKindsWholeText)
         SCOPED_TRACE(KindName(row.Value.Kind));
         EXPECT_EQ(row.Value.Severity(), row.Level);
         EXPECT_EQ(U8(DiagnosticText(row.Value)), row.Text);
-        EXPECT_EQ(U8(MessageBoxText(row.Value)), row.MessageBox);
+        EXPECT_EQ(U8(MessageBoxText(row.Value)), row.MessageBox.empty() ? row.Text : row.MessageBox);
     }
 }
 
