@@ -76,8 +76,10 @@ std::string_view KindName(DiagnosticKind kind) noexcept;
 std::optional<DiagnosticKind> KindFromName(std::string_view name) noexcept;
 std::span<const DiagnosticKind> AllDiagnosticKinds() noexcept;
 
-// The system's own text for the diagnostic, without its place (line, offset,
-// path), which each front end shows its own way; lines are separated by "\n".
+// The system's own text for the diagnostic: its kind's sentence in the
+// catalogue, filled in. Its place (line, offset, path) each front end shows
+// its own way, and so any hint that names the front end's own controls.
+// Lines are separated by "\n".
 std::u16string DiagnosticText(const Diagnostic& diagnostic);
 
 // The text a message box shows for the diagnostic: a refused line is named

@@ -1,6 +1,6 @@
 #pragma once
-// The names the front ends knew the catalogue's sentences by before it held
-// them whole (Catalogue.h); each is the catalogue's own.
+// The names the front ends knew the system's sentences by before the catalogue
+// (Catalogue.h) held them whole.
 
 #include "codelist/Catalogue.h"
 
