@@ -269,3 +269,26 @@ std::string U8(std::u16string_view text)
 }
 
 }  // namespace quv::test
+
+namespace quv {
+
+void PrintTo(const Diagnostic& d, std::ostream* out)
+{
+    *out << KindName(d.Kind);
+    if (d.Line != 0) {
+        *out << " line " << d.Line;
+    }
+    if (d.Offset != -1) {
+        *out << " offset " << d.Offset;
+    }
+    if (d.Value != 0) {
+        *out << " value " << d.Value;
+    }
+    for (const auto& [name, text] : {std::pair{"path", &d.Path}, {"detail", &d.Detail}, {"subject", &d.Subject}}) {
+        if (!text->empty()) {
+            *out << ' ' << name << " \"" << ToUtf8(*text) << '"';
+        }
+    }
+}
+
+}  // namespace quv

@@ -131,3 +131,10 @@ std::string CrLfLines(std::initializer_list<std::string_view> utf8Lines);
 std::string U8(std::u16string_view text);
 
 }  // namespace quv::test
+
+namespace quv {
+
+// A diagnostic as gtest shows it in a failure: its id and every field that is set.
+void PrintTo(const Diagnostic& diagnostic, std::ostream* out);
+
+}  // namespace quv

@@ -1,14 +1,27 @@
 #include "cli/DiagnosticOutput.h"
 
+#include "codelist/Catalogue.h"
 #include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <ostream>
 
 namespace quv::cli {
 namespace {
+
+struct KindHint {
+    DiagnosticKind Kind;
+    std::u16string_view Text;
+};
+
+// What to do, in this program's own options; the core's sentences name no front end's controls.
+constexpr std::array Hints = {
+    KindHint{DiagnosticKind::ConsoleUnknown, u"--console playstation または --console saturn を指定してください。"},
+    KindHint{DiagnosticKind::OutputExists, u"上書きするには --force を指定してください。"},
+};
 
 std::string_view SeverityName(Severity severity)
 {
@@ -23,15 +36,14 @@ std::string_view SeverityName(Severity severity)
 // Whether the file the diagnostic concerns is part of what it says.
 bool NamesFile(const Diagnostic& d)
 {
-    return !d.Path.empty() && (d.Kind == DiagnosticKind::SourceUnreadable || d.Kind == DiagnosticKind::OutputUnwritable ||
-                               d.Kind == DiagnosticKind::OutputExists);
+    return !d.Path.empty() && CatalogueRowOf(d.Kind).RefersTo == Refers::File;
 }
 
 // A message on one line: its lines joined by a space, then the file and the
 // system's reason when they are part of it.
 std::string OneLine(const Diagnostic& d)
 {
-    std::string text = ToUtf8(DiagnosticText(d));
+    std::string text = ToUtf8(MessageText(d));
     for (char& ch : text) {
         if (ch == '\n') {
             ch = ' ';
@@ -53,6 +65,21 @@ std::string OneLine(const Diagnostic& d)
 
 }  // namespace
 
+std::u16string_view Hint(DiagnosticKind kind) noexcept
+{
+    for (const KindHint& hint : Hints) {
+        if (hint.Kind == kind) {
+            return hint.Text;
+        }
+    }
+    return {};
+}
+
+std::u16string MessageText(const Diagnostic& diagnostic)
+{
+    return DiagnosticText(diagnostic) + std::u16string(Hint(diagnostic.Kind));
+}
+
 void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& d)
 {
     if (form == OutputForm::Json) {
@@ -66,7 +93,7 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
         }
         object["severity"] = SeverityName(d.Severity());
         object["kind"] = KindName(d.Kind);
-        object["message"] = ToUtf8(DiagnosticText(d));
+        object["message"] = ToUtf8(MessageText(d));
         if (!d.Subject.empty()) {
             object["subject"] = ToUtf8(d.Subject);
         }
@@ -98,3 +125,7 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
 }
 
 }  // namespace quv::cli
+
+// The import and export commands' usage error, which has no diagnostic to print.
+static const std::u16string ConsoleUnknownText = quv::cli::MessageText(quv::Diagnostic{.Kind = quv::DiagnosticKind::ConsoleUnknown});
+const std::u16string_view quv::Messages::ConsoleUnknown = ConsoleUnknownText;

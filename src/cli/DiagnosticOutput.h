@@ -8,10 +8,19 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace quv::cli {
 
 enum class OutputForm { Text, Json };
+
+// What the command line adds to the core's sentence of a kind: how to do it
+// with this program's options. Empty for a kind that needs no hint.
+std::u16string_view Hint(DiagnosticKind kind) noexcept;
+
+// The diagnostic's text as the command line shows it: the core's whole
+// sentence, then the hint.
+std::u16string MessageText(const Diagnostic& diagnostic);
 
 // `file` is the name as given on the command line.
 void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& diagnostic);

@@ -1,7 +1,8 @@
 #pragma once
 // What a conversion reports, errors and warnings alike, as a value: what it
 // is, where it applies and the numbers its text needs. The user's text is
-// composed from it in one place (Diagnostic.cpp); nothing parses a text back.
+// composed from it in one place (the catalogue, Catalogue.h); nothing parses
+// a text back.
 
 #include <cstdint>
 #include <optional>
@@ -75,8 +76,10 @@ std::string_view KindName(DiagnosticKind kind) noexcept;
 std::optional<DiagnosticKind> KindFromName(std::string_view name) noexcept;
 std::span<const DiagnosticKind> AllDiagnosticKinds() noexcept;
 
-// The system's own text for the diagnostic, without its place (line, offset,
-// path), which each front end shows its own way; lines are separated by "\n".
+// The system's own text for the diagnostic: its kind's sentence in the
+// catalogue, filled in. Its place (line, offset, path) each front end shows
+// its own way, and so any hint that names the front end's own controls.
+// Lines are separated by "\n".
 std::u16string DiagnosticText(const Diagnostic& diagnostic);
 
 // The text a message box shows for the diagnostic: a refused line is named

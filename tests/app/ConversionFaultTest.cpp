@@ -33,7 +33,8 @@ struct Fault {
     ProcessLimits Limits;
     bool SourceHidden;   // the source cannot be read by the converting user
     bool FolderLocked;   // the folder cannot be written by the converting user
-    std::string Message;  // after "list.txt: ", with {dir} for the folder
+    DiagnosticKind Kind;
+    std::string Place;    // the file and the system's reason after the text, with {dir} for the folder
     int Games = 200;      // the size of the list
 };
 
@@ -60,7 +61,7 @@ TEST_P(ConversionFaults, LoseNothing)
     fs::permissions(folder.Path(), fs::perms(0755));
     fs::permissions(folder / "list.txt", fs::perms(0644));
     EXPECT_EQ(result.ExitCode, 1);
-    std::string message = "list.txt: " + fault.Message + "\n";
+    std::string message = "list.txt: " + U8(DiagnosticText(Diagnostic{.Kind = fault.Kind})) + " " + fault.Place + "\n";
     message.replace(message.find("{dir}"), 5, "list");
     EXPECT_EQ(result.Err, message);
     EXPECT_EQ(ReadFile(folder / "list.txt"), source);
@@ -101,14 +102,15 @@ TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionFaults,
-    testing::Values(Fault{"OutputFolderNotWritable", {}, false, true,
-                          "変換先ファイルを作成できません。 {dir}.bin: Permission denied"},
-                    Fault{"WriteFailsPartWay", {4096, false}, false, false,
-                          "変換先ファイルを作成できません。 {dir}.bin: File too large"},
+    testing::Values(Fault{"OutputFolderNotWritable", {}, false, true, DiagnosticKind::OutputUnwritable,
+                          "{dir}.bin: Permission denied"},
+                    Fault{"WriteFailsPartWay", {4096, false}, false, false, DiagnosticKind::OutputUnwritable,
+                          "{dir}.bin: File too large"},
                     // Past the first megabytes, which are already being synced while the rest is written.
                     Fault{"WriteFailsAfterSyncedMegabytes", {3 * 1024 * 1024, false}, false, false,
-                          "変換先ファイルを作成できません。 {dir}.bin: File too large", 130000},
-                    Fault{"SourceUnreadable", {}, true, false, "変換元ファイルを開けません。 {dir}.txt: Permission denied"}),
+                          DiagnosticKind::OutputUnwritable, "{dir}.bin: File too large", 130000},
+                    Fault{"SourceUnreadable", {}, true, false, DiagnosticKind::SourceUnreadable,
+                          "{dir}.txt: Permission denied"}),
     CaseName());
 
 }  // namespace

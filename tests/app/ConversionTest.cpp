@@ -72,8 +72,9 @@ TEST(Conversion, RefusedListLeavesTheOldOutputAsItWas)
     WriteFile(folder / "GAME.bin", "old list");
     RecordingHost host;
     EXPECT_EQ(RunConversion(Request(folder, "GAME.txt"), host), ConversionOutcome::Failed);
-    ASSERT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(U8(host.Messages[0]), "3行目: コードの書式が正しくありません。\n変換を中止しました。");
+    EXPECT_EQ(host.Diagnostics, (std::vector<Diagnostic>{{.Kind = DiagnosticKind::BadCodeLine,
+                                                          .Line = 3,
+                                                          .Path = (folder / "GAME.txt").u16string()}}));
     EXPECT_EQ(ReadFile(folder / "GAME.bin"), "old list");
     EXPECT_EQ(ReadFile(folder / "GAME.txt"), refused);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));
@@ -95,14 +96,16 @@ TEST(Conversion, ErrorsNameTheFile)
     // A binary-to-text conversion of a .txt would write over its own source.
     EXPECT_EQ(RunConversion(Request(folder, "GAME.txt", Direction::BinToTxt), host), ConversionOutcome::Failed);
 
-    const std::string base = U8(folder.Path().u16string());
-    ASSERT_EQ(host.Messages.size(), 4u);
+    const std::u16string base = folder.Path().u16string();
     // Each names the file and, where the system gave one, its reason.
-    const auto reason = [](int error) { return "\n" + std::generic_category().message(error); };
-    EXPECT_EQ(U8(host.Messages[0]), "変換元ファイルを開けません。\n" + base + "/MISSING.txt" + reason(ENOENT));
-    EXPECT_EQ(U8(host.Messages[1]), "変換元ファイルを開けません。\n" + base + "/" + reason(EISDIR));
-    EXPECT_EQ(U8(host.Messages[2]), "変換先ファイルを作成できません。\n" + base + "/GAME.bin" + reason(EISDIR));
-    EXPECT_EQ(U8(host.Messages[3]), "変換先ファイルを作成できません。\n" + base + "/GAME.txt");
+    const auto reason = [](int error) { return FromUtf8(std::generic_category().message(error)); };
+    EXPECT_EQ(host.Diagnostics,
+              (std::vector<Diagnostic>{
+                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + u"/MISSING.txt", .Detail = reason(ENOENT)},
+                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + u"/", .Detail = reason(EISDIR)},
+                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + u"/GAME.bin", .Detail = reason(EISDIR)},
+                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + u"/GAME.txt"},
+              }));
     EXPECT_EQ(ReadFile(folder / "GAME.txt"), ExampleText);
     EXPECT_TRUE(fs::is_directory(folder / "GAME.bin"));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.bin", "GAME.txt"}));

@@ -33,11 +33,10 @@ TEST(BinaryList, WarnsOnlyAboveTheLoadableSize)
         EXPECT_EQ(output.str().size(), static_cast<std::size_t>(size));
         EXPECT_TRUE(output.str().ends_with(std::string(14, '\xFF')));
         if (size == MaxLoadableSize) {
-            EXPECT_TRUE(host.Messages.empty());
+            EXPECT_TRUE(host.Diagnostics.empty());
         } else {
-            ASSERT_EQ(host.Messages.size(), 1u);
-            EXPECT_EQ(U8(host.Messages[0]),
-                      "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。");
+            EXPECT_EQ(host.Diagnostics,
+                      (std::vector<Diagnostic>{{.Kind = DiagnosticKind::SizeOverLimit, .Value = MaxLoadableSize + 1}}));
         }
     }
 }

@@ -1,66 +1,158 @@
 #include "codelist/Diagnostic.h"
+#include "codelist/Messages.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 
 namespace quv::test {
 namespace {
 
-TEST(Diagnostic, EveryKindHasItsOwnNameAndText)
+TEST(Diagnostic, EveryKindHasItsOwnName)
 {
     std::set<std::string_view> names;
     for (const DiagnosticKind kind : AllDiagnosticKinds()) {
         const std::string_view name = KindName(kind);
         EXPECT_TRUE(names.insert(name).second) << name;
         EXPECT_EQ(KindFromName(name), kind) << name;
-        EXPECT_FALSE(DiagnosticText(Diagnostic{.Kind = kind, .Line = 3, .Offset = 5, .Value = 20}).empty()) << name;
     }
     EXPECT_EQ(KindFromName("no-such-kind"), std::nullopt);
+    EXPECT_EQ(KindFromName(""), std::nullopt);
 }
 
-TEST(Diagnostic, ComposesTheSystemsTexts)
+// Every field set, each to a number of its own, so that a text that takes the
+// wrong field, or shows one it should not, differs.
+Diagnostic Full(DiagnosticKind kind)
 {
-    const struct {
-        Diagnostic Value;
-        std::string Text;
-        std::string MessageBox;
-    } cases[] = {
-        {{.Kind = DiagnosticKind::TooManyCodes, .Line = 35, .Value = 20},
-         "1つのコード名に20個以上のコードが設定されています。(35行目",
-         "1つのコード名に20個以上のコードが設定されています。(35行目"},
-        {{.Kind = DiagnosticKind::TooManyMasterCodes, .Line = 47, .Value = 20},
-         "1つのマスターコードに20個以上のコードが設定されています。(47行目",
-         "1つのマスターコードに20個以上のコードが設定されています。(47行目"},
-        {{.Kind = DiagnosticKind::SizeOverLimit, .Value = 32769},
-         "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。",
-         "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。"},
-        {{.Kind = DiagnosticKind::ListCutShort, .Offset = 41},
-         "ファイルが途中で終わっています。(オフセット 41)", "ファイルが途中で終わっています。(オフセット 41)"},
-        {{.Kind = DiagnosticKind::BadCodeLine, .Line = 3}, "コードの書式が正しくありません。",
-         "3行目: コードの書式が正しくありません。\n変換を中止しました。"},
-        {{.Kind = DiagnosticKind::OutputUnwritable, .Path = u"/x/GAME.bin", .Detail = u"No space left on device"},
-         "変換先ファイルを作成できません。",
-         "変換先ファイルを作成できません。\n/x/GAME.bin\nNo space left on device"},
-        {{.Kind = DiagnosticKind::SourceUnreadable, .Path = u"/x/GAME.txt"}, "変換元ファイルを開けません。",
-         "変換元ファイルを開けません。\n/x/GAME.txt"},
-        {{.Kind = DiagnosticKind::SourceEmpty, .Path = u"/x/GAME.txt"}, "変換元ファイルが空です。",
-         "変換元ファイルが空です。"},
-    };
-    for (const auto& row : cases) {
+    return {.Kind = kind,
+            .Line = 35,
+            .Offset = 41,
+            .Value = 20,
+            .Path = u"/x/GAME.bin",
+            .Detail = u"No space left on device",
+            .Subject = u"HP"};
+}
+
+struct TextCase {
+    Diagnostic Value;
+    Severity Level;
+    std::string Text;          // DiagnosticText
+    std::string MessageBox{};  // MessageBoxText, where it is not the text itself
+};
+
+constexpr const char* Aborted = "\n変換を中止しました。";
+constexpr const char* FileAndReason = "\n/x/GAME.bin\nNo space left on device";
+
+// A message box names a refused line by its number and says that the conversion stopped.
+TextCase RefusedLine(DiagnosticKind kind, const std::string& text)
+{
+    return {Full(kind), Severity::Error, text, "35行目: " + text + Aborted};
+}
+
+// Every kind's whole text, word for word: the one place the system's wording is held to.
+const std::vector<TextCase> TextCases = {
+    RefusedLine(DiagnosticKind::TitleLineInvalid, "タイトル行が正しくありません。"),
+    RefusedLine(DiagnosticKind::TitleEmpty, "タイトルが空です。"),
+    RefusedLine(DiagnosticKind::TitleFirstCharUnusable, "タイトルの先頭に使えない文字があります。"),
+    RefusedLine(DiagnosticKind::FillerInName, "タイトルやコード名に「･」は使えません。"),
+    RefusedLine(DiagnosticKind::NameUnclosed, "コード名の行に閉じる「\"」がありません。"),
+    RefusedLine(DiagnosticKind::NameTooLong, "コード名が32文字を超えています。"),
+    RefusedLine(DiagnosticKind::TooManyGroups, "1つのゲームに207個を超えるコード名があります。"),
+    RefusedLine(DiagnosticKind::BadCodeLine, "コードの書式が正しくありません。"),
+    {{.Kind = DiagnosticKind::BadCodeLine, .Line = 3}, Severity::Error, "コードの書式が正しくありません。",
+     std::string("3行目: コードの書式が正しくありません。") + Aborted},
+    RefusedLine(DiagnosticKind::EndWithoutTitle, "タイトルのない.ENDがあります。"),
+    RefusedLine(DiagnosticKind::GroupWithoutCode, "コードが1つもないコード名があります。"),
+    RefusedLine(DiagnosticKind::MasterNotFirst, "マスターコードはゲームの最初に置いてください。"),
+    {Full(DiagnosticKind::SourceEmpty), Severity::Error, "変換元ファイルが空です。"},
+    {Full(DiagnosticKind::SourceUnreadable), Severity::Error, "変換元ファイルを開けません。",
+     std::string("変換元ファイルを開けません。") + FileAndReason},
+    {{.Kind = DiagnosticKind::SourceUnreadable, .Path = u"/x/GAME.txt"}, Severity::Error,
+     "変換元ファイルを開けません。", "変換元ファイルを開けません。\n/x/GAME.txt"},
+    {Full(DiagnosticKind::OutputUnwritable), Severity::Error, "変換先ファイルを作成できません。",
+     std::string("変換先ファイルを作成できません。") + FileAndReason},
+    // What to do about these two is each front end's to say.
+    {Full(DiagnosticKind::OutputExists), Severity::Error, "変換先ファイルが既にあります。",
+     std::string("変換先ファイルが既にあります。") + FileAndReason},
+    {Full(DiagnosticKind::WrongExtension), Severity::Error, "変換元ファイルの拡張子が正しくありません。"},
+    {Full(DiagnosticKind::ConsoleUnknown), Severity::Error, "ゲーム機を判別できません。"},
+    {Full(DiagnosticKind::TooManyCodes), Severity::Warning, "1つのコード名に20個以上のコードが設定されています。(35行目"},
+    {Full(DiagnosticKind::TooManyMasterCodes), Severity::Warning, "1つのマスターコードに20個以上のコードが設定されています。(35行目"},
+    {Full(DiagnosticKind::SizeOverLimit), Severity::Warning,
+     "ファイルサイズが32kByteを超えました。(20Byte)\nこのファイルはQUVにロードすることは出来ません。"},
+    {{.Kind = DiagnosticKind::SizeOverLimit, .Value = 32769}, Severity::Warning,
+     "ファイルサイズが32kByteを超えました。(32769Byte)\nこのファイルはQUVにロードすることは出来ません。"},
+    {Full(DiagnosticKind::ListCutShort), Severity::Warning, "ファイルが途中で終わっています。(オフセット 41)"},
+    {{.Kind = DiagnosticKind::ListCutShort, .Offset = 0}, Severity::Warning, "ファイルが途中で終わっています。(オフセット 0)"},
+    {Full(DiagnosticKind::ListSize), Severity::Note, "変換後のファイルサイズは20Byteです。"},
+    {Full(DiagnosticKind::GamesRead), Severity::Note, "20本のゲームを読み込みました。"},
+    {Full(DiagnosticKind::CheatPlaceholder), Severity::Warning, "値の決まっていない桁「?」があるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatWideCode), Severity::Warning, "8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatEncryptedCode), Severity::Warning, "「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatCodeUnreadable), Severity::Warning, "コードの書式を読み取れないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatWithoutCode), Severity::Warning, "コードが書かれていないため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatTooManyCodes), Severity::Warning, "コードが20個を超えるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatTooManyGroups), Severity::Warning, "1つのゲームに置けるコード名は20個までのため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。"},
+    {Full(DiagnosticKind::CharReplaced), Severity::Warning, "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
+    {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。"},
+};
+
+TEST(Diagnostic, ComposesEveryKindsWholeText)
+{
+    for (const TextCase& row : TextCases) {
+        SCOPED_TRACE(KindName(row.Value.Kind));
+        EXPECT_EQ(row.Value.Severity(), row.Level);
         EXPECT_EQ(U8(DiagnosticText(row.Value)), row.Text);
-        EXPECT_EQ(U8(MessageBoxText(row.Value)), row.MessageBox);
+        EXPECT_EQ(U8(MessageBoxText(row.Value)), row.MessageBox.empty() ? row.Text : row.MessageBox);
     }
 }
 
-TEST(Diagnostic, SeverityFollowsTheKind)
+TEST(Diagnostic, TheTextTableHoldsEveryKind)
 {
-    EXPECT_EQ(Diagnostic{.Kind = DiagnosticKind::BadCodeLine}.Severity(), Severity::Error);
-    EXPECT_EQ(Diagnostic{.Kind = DiagnosticKind::TooManyCodes}.Severity(), Severity::Warning);
-    EXPECT_EQ(Diagnostic{.Kind = DiagnosticKind::ListCutShort}.Severity(), Severity::Warning);
-    EXPECT_EQ(Diagnostic{.Kind = DiagnosticKind::ListSize}.Severity(), Severity::Note);
+    std::set<DiagnosticKind> shown;
+    for (const TextCase& row : TextCases) {
+        shown.insert(row.Value.Kind);
+    }
+    for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+        EXPECT_TRUE(shown.contains(kind)) << "no row for " << KindName(kind);
+    }
+}
+
+// A hint that names a control (an option, a button) is added by the front end that has it.
+TEST(Diagnostic, NoSentenceNamesAFrontEndsOption)
+{
+    for (const DiagnosticKind kind : AllDiagnosticKinds()) {
+        EXPECT_EQ(U8(DiagnosticText(Full(kind))).find("--"), std::string::npos) << KindName(kind);
+    }
+}
+
+TEST(Diagnostic, SentencesThatAreNotDiagnostics)
+{
+    EXPECT_EQ(U8(Messages::Completion), "変換が終了しました");
+    EXPECT_EQ(U8(Messages::ConversionAborted), "変換を中止しました。");
+}
+
+TEST(Diagnostic, NumbersArePlainDecimalDigits)
+{
+    const struct {
+        std::int64_t Value;
+        std::string Text;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {32769, "32769"},
+        {-41, "-41"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(U8(Messages::Decimal(row.Value)), row.Text);
+    }
 }
 
 }  // namespace

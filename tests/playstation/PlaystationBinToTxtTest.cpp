@@ -104,9 +104,8 @@ TEST_P(PlaystationCutShort, KeepsTheCompleteGamesAndNamesTheCutRecord)
 {
     const auto run = Convert(GetParam().List);
     ASSERT_FALSE(run.Error);
-    ASSERT_EQ(run.Messages.size(), 1u);
-    EXPECT_EQ(U8(run.Messages[0]), "ファイルが途中で終わっています。(オフセット " +
-                                       std::to_string(GetParam().Offset) + ")");
+    EXPECT_EQ(run.Diagnostics,
+              (std::vector<Diagnostic>{{.Kind = DiagnosticKind::ListCutShort, .Offset = GetParam().Offset}}));
     EXPECT_EQ(run.Output, HeaderLines + GetParam().Text);
 }
 

@@ -2,7 +2,6 @@
 
 #include "PlaystationExample.h"
 #include "TestSupport.h"
-#include "codelist/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -170,19 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DiagnosticKind::GroupWithoutCode}),
     CaseName());
 
-TEST(PlaystationTxtToBin, RefusedMessageNamesTheLineAndTheAbort)
+TEST(PlaystationTxtToBin, RefusedLineIsReportedByItsNumberAlone)
 {
     const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "zz"}));
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "3行目: コードの書式が正しくありません。\n変換を中止しました。");
+    EXPECT_EQ(run.Error->Diagnostic(), (Diagnostic{.Kind = DiagnosticKind::BadCodeLine, .Line = 3}));
 }
 
 TEST(PlaystationTxtToBin, EmptySourceIsRefused)
 {
     const auto run = Convert("");
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(run.Error->Kind(), DiagnosticKind::SourceEmpty);
-    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "変換元ファイルが空です。");
+    EXPECT_EQ(run.Error->Diagnostic(), Diagnostic{.Kind = DiagnosticKind::SourceEmpty});
 }
 
 TEST(PlaystationTxtToBin, CodesPastTwentyAreDroppedWithAMessageAndNotParsed)
@@ -197,10 +195,11 @@ TEST(PlaystationTxtToBin, CodesPastTwentyAreDroppedWithAMessageAndNotParsed)
     }
     const auto run = Convert(text + CrLfLines({"", ".END"}));
     ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
-    ASSERT_EQ(run.Messages.size(), 3u);
-    EXPECT_EQ(U8(run.Messages[0]), "1つのコード名に20個以上のコードが設定されています。(23行目");
-    EXPECT_EQ(U8(run.Messages[1]), "1つのコード名に20個以上のコードが設定されています。(24行目");
-    EXPECT_EQ(U8(run.Messages[2]), "1つのマスターコードに20個以上のコードが設定されています。(47行目");
+    EXPECT_EQ(run.Diagnostics, (std::vector<Diagnostic>{
+                                   {.Kind = DiagnosticKind::TooManyCodes, .Line = 23, .Value = 20},
+                                   {.Kind = DiagnosticKind::TooManyCodes, .Line = 24, .Value = 20},
+                                   {.Kind = DiagnosticKind::TooManyMasterCodes, .Line = 47, .Value = 20},
+                               }));
     // Group count 1, master count 20, and the group keeps its first 20 codes.
     EXPECT_EQ(Hex(run.Output.substr(Header.size() + 3, 2)), "31 44");
     EXPECT_EQ(Hex(run.Output.substr(Header.size() + 5 + 20 * 8, 4)), "47 00 44 31");

@@ -20,9 +20,9 @@ std::vector<std::string> Text(std::vector<std::string> games = {})
     return games;
 }
 
-std::string CutShort(std::int64_t offset)
+std::vector<Diagnostic> CutShort(std::int64_t offset)
 {
-    return "ファイルが途中で終わっています。(オフセット " + std::to_string(offset) + ")";
+    return {{.Kind = DiagnosticKind::ListCutShort, .Offset = offset}};
 }
 
 TEST(SaturnBinToTxt, WorkedExampleGivesItsText)
@@ -150,8 +150,7 @@ TEST(SaturnBinToTxt, ListCutAnywhereInsideAGameKeepsNoPartOfIt)
             EXPECT_TRUE(run.Messages.empty());
             EXPECT_EQ(TextLines(run.Output), Text());
         } else if (length < gameEnd) {
-            ASSERT_EQ(run.Messages.size(), 1u);
-            EXPECT_EQ(U8(run.Messages.front()), CutShort(length < 22 ? 0 : 22));
+            EXPECT_EQ(run.Diagnostics, CutShort(length < 22 ? 0 : 22));
             EXPECT_EQ(TextLines(run.Output), Text());
         } else {
             EXPECT_TRUE(run.Messages.empty());
@@ -178,8 +177,7 @@ TEST_P(SaturnCutShort, KeepsTheCompleteGamesAndNamesTheCutRecord)
 {
     const auto run = Convert(SaturnHeader() + GetParam().Games);
     ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
-    ASSERT_EQ(run.Messages.size(), 1u);
-    EXPECT_EQ(U8(run.Messages.front()), CutShort(GetParam().Offset));
+    EXPECT_EQ(run.Diagnostics, CutShort(GetParam().Offset));
     EXPECT_EQ(TextLines(run.Output), Text(GetParam().Lines));
 }
 

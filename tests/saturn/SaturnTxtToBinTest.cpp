@@ -2,7 +2,6 @@
 
 #include "SaturnExample.h"
 #include "TestSupport.h"
-#include "codelist/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +132,9 @@ TEST(SaturnTxtToBin, KeepsTheFirstFifteenCodesOfAGroupAndNamesEveryLinePastThem)
         text += CrLfLines({"not a code", "", ".end"});
         const auto run = Convert(text);
         ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
-        ASSERT_EQ(run.Messages.size(), 2u);
-        EXPECT_EQ(U8(run.Messages[0]), "1つのコード名に15個以上のコードが設定されています。(18行目");
-        EXPECT_EQ(U8(run.Messages[1]), "1つのコード名に15個以上のコードが設定されています。(19行目");
+        EXPECT_EQ(run.Diagnostics,
+                  (std::vector<Diagnostic>{{.Kind = DiagnosticKind::TooManyCodes, .Line = 18, .Value = 15},
+                                           {.Kind = DiagnosticKind::TooManyCodes, .Line = 19, .Value = 15}}));
 
         const bool master = std::string(groupLine) == "\"Master Code\"";
         std::string games = master ? "41 00 00 0F 00 00" : "41 00 00 00 47 00 0F 00 00 00";
@@ -169,11 +168,7 @@ TEST_P(SaturnRefuses, NamesTheLineAndWritesNothing)
     const auto& param = GetParam();
     const auto run = Convert(param.Text);
     ASSERT_TRUE(run.Error) << Hex(run.Output);
-    EXPECT_EQ(run.Error->Line(), param.Line);
-    EXPECT_EQ(KindName(run.Error->Kind()), KindName(param.Reason));
-    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())),
-              std::to_string(param.Line) + "行目: " + U8(DiagnosticText(Diagnostic{.Kind = param.Reason})) +
-                  "\n変換を中止しました。");
+    EXPECT_EQ(run.Error->Diagnostic(), (Diagnostic{.Kind = param.Reason, .Line = param.Line}));
     EXPECT_TRUE(run.Messages.empty());
     // Nothing reaches the output before the list is finished.
     EXPECT_EQ(Hex(run.Output), "");
@@ -225,8 +220,7 @@ TEST(SaturnTxtToBin, RefusesAnEmptySource)
 {
     const auto run = Convert("");
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(run.Error->Kind(), DiagnosticKind::SourceEmpty);
-    EXPECT_EQ(U8(MessageBoxText(run.Error->Diagnostic())), "変換元ファイルが空です。");
+    EXPECT_EQ(run.Error->Diagnostic(), Diagnostic{.Kind = DiagnosticKind::SourceEmpty});
 }
 
 struct StopCase {

@@ -1,0 +1,203 @@
+#include "codelist/Catalogue.h"
+
+#include <array>
+#include <optional>
+
+namespace quv {
+namespace {
+
+using enum DiagnosticKind;
+using enum Refers;
+constexpr Severity Error = Severity::Error;
+constexpr Severity Warning = Severity::Warning;
+constexpr Severity Note = Severity::Note;
+
+// In the order of the enumeration, so that a kind is its own index.
+constexpr std::array Rows = {
+    // A line of a text list that no binary list could hold so that it reads back.
+    CatalogueRow{TitleLineInvalid, "title-line-invalid", Error, Line, u"タイトル行が正しくありません。"},
+    CatalogueRow{TitleEmpty, "title-empty", Error, Line, u"タイトルが空です。"},
+    CatalogueRow{TitleFirstCharUnusable, "title-first-char-unusable", Error, Line,
+                 u"タイトルの先頭に使えない文字があります。"},
+    CatalogueRow{FillerInName, "filler-in-name", Error, Line, u"タイトルやコード名に「･」は使えません。"},
+    CatalogueRow{NameUnclosed, "name-unclosed", Error, Line, u"コード名の行に閉じる「\"」がありません。"},
+    CatalogueRow{NameTooLong, "name-too-long", Error, Line, u"コード名が32文字を超えています。"},
+    CatalogueRow{TooManyGroups, "too-many-groups", Error, Line, u"1つのゲームに207個を超えるコード名があります。"},
+    CatalogueRow{BadCodeLine, "bad-code-line", Error, Line, u"コードの書式が正しくありません。"},
+    CatalogueRow{EndWithoutTitle, "end-without-title", Error, Line, u"タイトルのない.ENDがあります。"},
+    CatalogueRow{GroupWithoutCode, "group-without-code", Error, Line, u"コードが1つもないコード名があります。"},
+    CatalogueRow{MasterNotFirst, "master-not-first", Error, Line, u"マスターコードはゲームの最初に置いてください。"},
+    // A file as a whole.
+    CatalogueRow{SourceEmpty, "source-empty", Error, Nothing, u"変換元ファイルが空です。"},
+    CatalogueRow{SourceUnreadable, "source-unreadable", Error, File, u"変換元ファイルを開けません。"},
+    CatalogueRow{OutputUnwritable, "output-unwritable", Error, File, u"変換先ファイルを作成できません。"},
+    // What to do about these two is said by each front end, in the words of its own controls.
+    CatalogueRow{OutputExists, "output-exists", Error, File, u"変換先ファイルが既にあります。"},
+    CatalogueRow{WrongExtension, "wrong-extension", Error, Nothing, u"変換元ファイルの拡張子が正しくありません。"},
+    CatalogueRow{ConsoleUnknown, "console-unknown", Error, Nothing, u"ゲーム機を判別できません。"},
+    // The conversion goes on after these. The device's own wording leaves the parenthesis open.
+    CatalogueRow{TooManyCodes, "too-many-codes", Warning, Line,
+                 u"1つのコード名に{limit}個以上のコードが設定されています。({line}行目"},
+    CatalogueRow{TooManyMasterCodes, "too-many-master-codes", Warning, Line,
+                 u"1つのマスターコードに{limit}個以上のコードが設定されています。({line}行目"},
+    CatalogueRow{SizeOverLimit, "size-over-limit", Warning, Nothing,
+                 u"ファイルサイズが32kByteを超えました。({size}Byte)\nこのファイルはQUVにロードすることは出来ません。"},
+    CatalogueRow{ListCutShort, "list-cut-short", Warning, Offset, u"ファイルが途中で終わっています。(オフセット {offset})"},
+    // What a check found out besides problems.
+    CatalogueRow{ListSize, "list-size", Note, Nothing, u"変換後のファイルサイズは{size}Byteです。"},
+    CatalogueRow{GamesRead, "games-read", Note, Nothing, u"{count}本のゲームを読み込みました。"},
+    // Importing an emulator's cheat file; the front end shows the cheat's name with the sentence.
+    CatalogueRow{CheatPlaceholder, "cheat-placeholder", Warning, Subject,
+                 u"値の決まっていない桁「?」があるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatWideCode, "cheat-wide-code", Warning, Subject,
+                 u"8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatEncryptedCode, "cheat-encrypted-code", Warning, Subject,
+                 u"「$」で始まる暗号化されたコードは読めないため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatCodeUnreadable, "cheat-code-unreadable", Warning, Subject,
+                 u"コードの書式を読み取れないため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatWithoutCode, "cheat-without-code", Warning, Subject,
+                 u"コードが書かれていないため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatTooManyCodes, "cheat-too-many-codes", Warning, Subject,
+                 u"コードが{limit}個を超えるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatTooManyGroups, "cheat-too-many-groups", Warning, Subject,
+                 u"1つのゲームに置けるコード名は{limit}個までのため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatNameShortened, "cheat-name-shortened", Warning, Subject, u"コード名を{limit}文字に切り詰めました。"},
+    CatalogueRow{CharReplaced, "char-replaced", Warning, Subject,
+                 u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
+    CatalogueRow{CheatFileWithoutCodes, "cheat-file-without-codes", Warning, Nothing, u"取り込めるコードが1つもありません。"},
+};
+
+constexpr bool InEnumerationOrder()
+{
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        if (static_cast<std::size_t>(Rows[i].Kind) != i) {
+            return false;
+        }
+    }
+    return static_cast<std::size_t>(CheatFileWithoutCodes) + 1 == Rows.size();
+}
+static_assert(InEnumerationOrder(), "one row per kind, in the order of the enumeration");
+
+constexpr std::array<DiagnosticKind, Rows.size()> KindList = [] {
+    std::array<DiagnosticKind, Rows.size()> list{};
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        list[i] = Rows[i].Kind;
+    }
+    return list;
+}();
+
+// The field a placeholder takes its number from.
+enum class Field { Line, Offset, Value };
+
+constexpr std::optional<Field> FieldOf(std::u16string_view name)
+{
+    if (name == u"line") {
+        return Field::Line;
+    }
+    if (name == u"offset") {
+        return Field::Offset;
+    }
+    if (name == u"limit" || name == u"size" || name == u"count") {
+        return Field::Value;
+    }
+    return std::nullopt;
+}
+
+// Every brace opens a placeholder the filler knows and is closed.
+constexpr bool PlaceholdersKnown(std::u16string_view sentence)
+{
+    for (std::size_t at = sentence.find(u'{'); at != std::u16string_view::npos; at = sentence.find(u'{', at + 1)) {
+        const std::size_t end = sentence.find(u'}', at);
+        if (end == std::u16string_view::npos || !FieldOf(sentence.substr(at + 1, end - at - 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool EverySentenceFillable()
+{
+    for (const CatalogueRow& row : Rows) {
+        if (!PlaceholdersKnown(row.Sentence)) {
+            return false;
+        }
+    }
+    return PlaceholdersKnown(Sentences::LinePlace);
+}
+static_assert(EverySentenceFillable(), "a placeholder the filler does not know");
+
+std::int64_t NumberOf(Field field, const Diagnostic& d)
+{
+    switch (field) {
+    case Field::Line: return d.Line;
+    case Field::Offset: return d.Offset;
+    case Field::Value: return d.Value;
+    }
+    return d.Value;
+}
+
+}  // namespace
+
+const CatalogueRow& CatalogueRowOf(DiagnosticKind kind) noexcept
+{
+    return Rows[static_cast<std::size_t>(kind)];
+}
+
+std::string_view KindName(DiagnosticKind kind) noexcept
+{
+    return CatalogueRowOf(kind).Id;
+}
+
+std::optional<DiagnosticKind> KindFromName(std::string_view name) noexcept
+{
+    for (const CatalogueRow& row : Rows) {
+        if (row.Id == name) {
+            return row.Kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::span<const DiagnosticKind> AllDiagnosticKinds() noexcept
+{
+    return KindList;
+}
+
+std::u16string FillSentence(std::u16string_view sentence, const Diagnostic& diagnostic)
+{
+    std::u16string text;
+    std::size_t from = 0;
+    for (std::size_t at = sentence.find(u'{'); at != std::u16string_view::npos; at = sentence.find(u'{', at + 1)) {
+        const std::size_t end = sentence.find(u'}', at);
+        if (end == std::u16string_view::npos) {
+            break;
+        }
+        const auto field = FieldOf(sentence.substr(at + 1, end - at - 1));
+        if (!field) {
+            continue;  // a brace of the text itself
+        }
+        text += sentence.substr(from, at - from);
+        text += Decimal(NumberOf(*field, diagnostic));
+        from = end + 1;
+        at = end;
+    }
+    text += sentence.substr(from);
+    return text;
+}
+
+std::u16string Decimal(std::int64_t value)
+{
+    std::u16string digits;
+    const bool negative = value < 0;
+    auto magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
+        digits.insert(digits.begin(), u'-');
+    }
+    return digits;
+}
+
+}  // namespace quv
