@@ -65,6 +65,12 @@ constexpr std::array Rows = {
     CatalogueRow{CharReplaced, "char-replaced", Warning, Subject,
                  u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     CatalogueRow{CheatFileWithoutCodes, "cheat-file-without-codes", Warning, Nothing, u"取り込めるコードが1つもありません。"},
+    // The characters it names stand in Subject; the bytes written stay as they were.
+    CatalogueRow{CharUnshowable, "char-unshowable", Warning, Line,
+                 u"QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。"},
+    CatalogueRow{Utf8WithoutMark, "utf8-without-mark", Warning, Line,
+                 u"この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+                 u"BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
 };
 
 constexpr bool InEnumerationOrder()

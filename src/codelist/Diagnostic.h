@@ -54,6 +54,9 @@ enum class DiagnosticKind {
     CheatNameShortened,
     CharReplaced,
     CheatFileWithoutCodes,
+    // What a list writer is told on the way: the list still converts.
+    CharUnshowable,
+    Utf8WithoutMark,
     // New kinds go above this line; it only counts them.
     KindCount
 };

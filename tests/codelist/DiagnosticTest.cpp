@@ -100,6 +100,15 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。"},
     {Full(DiagnosticKind::CharReplaced), Severity::Warning, "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。"},
+    // A warning about a line whose sentence does not name it: a box names the line and what on it.
+    {Full(DiagnosticKind::CharUnshowable), Severity::Warning,
+     "QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。",
+     "35行目: 「HP」: QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。"},
+    {Diagnostic{.Kind = DiagnosticKind::Utf8WithoutMark, .Line = 35}, Severity::Warning,
+     "この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+     "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。",
+     "35行目: この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+     "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)
