@@ -3,7 +3,6 @@
 #include "app/ExportJob.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 namespace quv::cli {
@@ -39,7 +38,7 @@ int ExportCommand(int argc, char** argv)
     if (!console.empty()) {
         request.Console = ParseMachineName(console);
         if (!request.Console) {
-            return UsageError("export", ToUtf8(Messages::ConsoleUnknown));
+            return UsageError("export", ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
         }
     }
     request.OutputDirectory = FromUtf8(directory);

@@ -3,7 +3,6 @@
 #include "app/ImportJob.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 namespace quv::cli {
@@ -33,7 +32,7 @@ int ImportCommand(int argc, char** argv)
     }
     const auto machine = ParseMachineName(console);
     if (!machine) {
-        return UsageError("import", ToUtf8(Messages::ConsoleUnknown));
+        return UsageError("import", ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
     }
     ImportRequest request;
     request.Machine = *machine;

@@ -78,7 +78,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return static_cast<std::size_t>(CheatFileWithoutCodes) + 1 == Rows.size();
+    return static_cast<std::size_t>(KindCount) == Rows.size();
 }
 static_assert(InEnumerationOrder(), "one row per kind, in the order of the enumeration");
 

@@ -58,6 +58,8 @@ enum class DiagnosticKind {
     CheatNameShortened,
     CharReplaced,
     CheatFileWithoutCodes,
+    // New kinds go above this line; it only counts them.
+    KindCount
 };
 
 struct Diagnostic {

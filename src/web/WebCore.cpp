@@ -6,7 +6,6 @@
 
 #include "app/Job.h"
 #include "codelist/Catalogue.h"
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
 
@@ -216,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE void QuvListKinds()
 // The system's text for a refused conversion, for the page to add after its error.
 EMSCRIPTEN_KEEPALIVE const char* QuvAbortedText()
 {
-    static const std::string text = quv::ToUtf8(quv::Messages::ConversionAborted);
+    static const std::string text = quv::ToUtf8(quv::Sentences::ConversionAborted);
     return text.c_str();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Conversion.h"
 #include "app/Job.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "window/MessageBox.h"
 #include "window/WindowTexts.h"
 
@@ -45,7 +45,7 @@ void ConversionControl::Start(Machine machine, Direction direction, const QStrin
         return;
     }
     if (DirectionOfName(fileName.toStdU16String()) != direction) {
-        ShowMessage(window_, WindowTexts::WrongExtension);
+        ShowMessage(window_, ToQString(MessageBoxText(Diagnostic{.Kind = DiagnosticKind::WrongExtension})));
         return;
     }
 
@@ -57,7 +57,7 @@ void ConversionControl::Start(Machine machine, Direction direction, const QStrin
         MakeRequest(machine, direction, directory.toStdU16String(), fileName.toStdU16String());
     // A failed conversion has already said why; a stopped one ends like a finished one.
     if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
-        ShowMessage(window_, ToQString(Messages::Completion));
+        ShowMessage(window_, ToQString(Sentences::Completion));
     }
     ShowCaptions(WindowTexts::Start, WindowTexts::Exit);
     converting_ = false;

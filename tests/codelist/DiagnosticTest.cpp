@@ -1,5 +1,5 @@
 #include "codelist/Diagnostic.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 
 #include "TestSupport.h"
 
@@ -137,8 +137,8 @@ TEST(Diagnostic, NoSentenceNamesAFrontEndsOption)
 
 TEST(Diagnostic, SentencesThatAreNotDiagnostics)
 {
-    EXPECT_EQ(U8(Messages::Completion), "変換が終了しました");
-    EXPECT_EQ(U8(Messages::ConversionAborted), "変換を中止しました。");
+    EXPECT_EQ(U8(Sentences::Completion), "変換が終了しました");
+    EXPECT_EQ(U8(Sentences::ConversionAborted), "変換を中止しました。");
 }
 
 TEST(Diagnostic, NumbersArePlainDecimalDigits)
@@ -155,7 +155,7 @@ TEST(Diagnostic, NumbersArePlainDecimalDigits)
         {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(U8(Messages::Decimal(row.Value)), row.Text);
+        EXPECT_EQ(U8(Decimal(row.Value)), row.Text);
     }
 }
 

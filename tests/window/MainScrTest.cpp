@@ -1,7 +1,6 @@
 // The window as a user drives it: real widgets, real files in temporary
 // folders, every message box read and dismissed.
 
-#include "codelist/Messages.h"
 #include "window/DirectoryTree.h"
 #include "window/Drives.h"
 #include "window/FileList.h"
