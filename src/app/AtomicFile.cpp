@@ -3,18 +3,158 @@
 #include "app/SystemReason.h"
 #include "codelist/ConversionError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quv {
 
 namespace fs = std::filesystem;
+
+// The few calls that differ between the systems. Errors are the system's own
+// numbers, as SystemReason takes them.
+namespace {
+
+#ifdef _WIN32
+
+// On Windows the file is created by its UTF-16 name and the descriptor only
+// carries the handle, which every call below uses itself.
+HANDLE HandleOf(int descriptor)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+// A new file of our own beside `target`, opened by us alone and not handed
+// down to any program we might start; its name in `path`.
+int CreateBeside(const fs::path& target, fs::path& path)
+{
+    static unsigned counter = 0;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+        const unsigned long long salt = GetTickCount64() * 1000003u + GetCurrentProcessId() * 7919u + ++counter;
+        const fs::path candidate =
+            target.parent_path() / (L"." + target.filename().wstring() + L"." + std::to_wstring(salt % 1000000007u));
+        const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+            if (descriptor < 0) {
+                CloseHandle(handle);
+                DeleteFileW(candidate.c_str());
+                throw ConversionError::OutputUnwritable(SystemReason(ERROR_TOO_MANY_OPEN_FILES));
+            }
+            path = candidate;
+            return descriptor;
+        }
+        error = GetLastError();
+    }
+    throw ConversionError::OutputUnwritable(SystemReason(static_cast<int>(error)));
+}
+
+// Bytes written, or -1 with `error` set.
+long long WriteSome(int descriptor, const char* data, std::size_t count, int& error)
+{
+    DWORD done = 0;
+    const auto ask = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!WriteFile(HandleOf(descriptor), data, ask, &done, nullptr)) {
+        error = static_cast<int>(GetLastError());
+        return -1;
+    }
+    return done;
+}
+
+// Everything written is on the disk; the error when it is not.
+int SyncAll(int descriptor)
+{
+    return FlushFileBuffers(HandleOf(descriptor)) ? 0 : static_cast<int>(GetLastError());
+}
+
+int SyncData(int descriptor)
+{
+    return SyncAll(descriptor);
+}
+
+int CloseFile(int descriptor)
+{
+    return ::_close(descriptor) == 0 ? 0 : ERROR_INVALID_HANDLE;
+}
+
+// Moves the complete file over the target; a folder in the way is told as one.
+int MoveOver(const fs::path& from, const fs::path& to)
+{
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder ? FolderInTheWay : static_cast<int>(error);
+}
+
+#else
+
+int CreateBeside(const fs::path& target, fs::path& path)
+{
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        throw ConversionError::OutputUnwritable(SystemReason(errno));
+    }
+    path = pattern;
+    // mkstemp makes the file private; the result should look like any file the user creates.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, 0666 & ~mask);
+    return descriptor;
+}
+
+long long WriteSome(int descriptor, const char* data, std::size_t count, int& error)
+{
+    while (true) {
+        const ssize_t result = ::write(descriptor, data, count);
+        if (result >= 0 || errno != EINTR) {
+            error = errno;
+            return result;
+        }
+    }
+}
+
+int SyncAll(int descriptor)
+{
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+}
+
+int SyncData(int descriptor)
+{
+    return ::fdatasync(descriptor) == 0 ? 0 : errno;
+}
+
+int CloseFile(int descriptor)
+{
+    return ::close(descriptor) == 0 ? 0 : errno;
+}
+
+int MoveOver(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error.value();
+}
+
+#endif
+
+}  // namespace
 
 // Writes straight to a file descriptor; every writer above already gathers
 // its bytes in large blocks. A large list is synced to the disk while it is
@@ -37,12 +177,12 @@ public:
     bool Sync()
     {
         const bool earlier = WaitForSync();
-        if (::fsync(descriptor_) != 0) {
-            lastError = errno;
+        if (const int error = SyncAll(descriptor_); error != 0) {
+            lastError = error;
             return false;
         }
         if (!earlier) {
-            lastError = EIO;
+            lastError = LostWrite;
         }
         return earlier;
     }
@@ -63,12 +203,10 @@ protected:
     {
         std::streamsize written = 0;
         while (written < count) {
-            const ssize_t result = ::write(descriptor_, data + written, static_cast<std::size_t>(count - written));
+            int error = 0;
+            const long long result = WriteSome(descriptor_, data + written, static_cast<std::size_t>(count - written), error);
             if (result < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                lastError = errno;
+                lastError = error;
                 break;
             }
             written += result;
@@ -91,6 +229,11 @@ protected:
 
 private:
     static constexpr std::streamsize SyncStep = 1024 * 1024;
+#ifdef _WIN32
+    static constexpr int LostWrite = ERROR_WRITE_FAULT;
+#else
+    static constexpr int LostWrite = EIO;
+#endif
 
     // One step at a time: while one runs, the next waits for a later write.
     void StartSync()
@@ -103,7 +246,7 @@ private:
         }
         unsynced_ = 0;
         try {
-            sync_ = std::async(std::launch::async, [descriptor = descriptor_] { return ::fdatasync(descriptor) == 0; });
+            sync_ = std::async(std::launch::async, [descriptor = descriptor_] { return SyncData(descriptor) == 0; });
         } catch (const std::system_error&) {
             // No thread to be had: the final sync then does all the waiting.
         }
@@ -129,40 +272,22 @@ struct AtomicFile::State {
         // The new file must be on the disk before it replaces the old one.
         const bool written = static_cast<bool>(Stream);
         const bool synced = Buffer.Sync();
-        const bool closed = ::close(Descriptor) == 0;
-        const int closeError = errno;
+        const int closeError = CloseFile(Descriptor);
         Descriptor = -1;
-        if (!written || !synced || !closed) {
+        if (!written || !synced || closeError != 0) {
             throw ConversionError::OutputUnwritable(SystemReason(Buffer.lastError != 0 ? Buffer.lastError : closeError));
         }
-        std::error_code error;
-        fs::rename(Path, Target, error);
-        if (error) {
-            throw ConversionError::OutputUnwritable(SystemReason(error.value()));
+        if (const int error = MoveOver(Path, Target); error != 0) {
+            throw ConversionError::OutputUnwritable(SystemReason(error));
         }
         Path.clear();
-    }
-
-    static int CreateBeside(const fs::path& target, fs::path& path)
-    {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (descriptor < 0) {
-            throw ConversionError::OutputUnwritable(SystemReason(errno));
-        }
-        path = pattern;
-        // mkstemp makes the file private; the result should look like any file the user creates.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(descriptor, 0666 & ~mask);
-        return descriptor;
     }
 
     void Remove()
     {
         if (Descriptor >= 0) {
             Buffer.WaitForSync();
-            ::close(Descriptor);
+            CloseFile(Descriptor);
             Descriptor = -1;
         }
         if (!Path.empty()) {

@@ -206,7 +206,7 @@ PlannedSource::PlannedSource(const JobRequest& request) : state_(new State)
         if (s.Direction == Direction::BinToTxt) {
             const auto time = ReadModificationTime(path);
             if (!time) {
-                throw ConversionError::SourceUnreadable(SystemReason(errno));
+                throw ConversionError::SourceUnreadable(SystemReason(LastSystemError()));
             }
             s.Modified = *time;
         }

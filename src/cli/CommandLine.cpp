@@ -22,11 +22,17 @@ extern "C" void OnInterrupt(int)
 
 void InstallInterruptHandler()
 {
+#ifdef _WIN32
+    // Windows' C library calls the handler on a thread of its own, and once:
+    // it is the default again for a second Ctrl-C.
+    std::signal(SIGINT, OnInterrupt);
+#else
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 bool Interrupted()

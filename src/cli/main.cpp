@@ -6,10 +6,21 @@
 #include <clocale>
 #include <string_view>
 
+#ifdef _WIN32
+#include "cli/WindowsStart.h"
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // UTF-8 arguments and output Windows shows as written.
+    quv::cli::WindowsStart windows;
+    argc = windows.Argc();
+    argv = windows.Argv();
+#else
     // The system's reasons for failed reads and writes in the user's language.
     std::setlocale(LC_MESSAGES, "");
+#endif
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "import") {
         return quv::cli::ImportCommand(argc - 1, argv + 1);
