@@ -3,7 +3,7 @@
 # One self-contained program: the C and C++ libraries and the threads
 # library inside it, so that nothing but Windows' own DLLs is needed beside
 # it (the tests, run under Wine, likewise).
-add_link_options(-static)
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 # Windows' own UTF-16 calls everywhere, never the ANSI code page.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
