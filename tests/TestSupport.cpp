@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/SystemReason.h"
 #include "codelist/TextCodec.h"
 
 #include <algorithm>
@@ -10,12 +11,17 @@
 
 #include <csignal>
 #include <ctime>
+#ifdef _WIN32
+#include <sys/utime.h>
+#include <windows.h>
+#else
 #include <utime.h>
 #include <grp.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quv::test {
 
@@ -61,6 +67,25 @@ ConverterRun RunConverter(Converter converter, const std::string& source, int st
     return run;
 }
 
+#ifdef _WIN32
+
+TemporaryFolder::TemporaryFolder()
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto salt = GetTickCount64() * 1000003u + GetCurrentProcessId() * 7919u + ++counter;
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("quvconv-test-" + std::to_string(salt % 1000000007u));
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+#else
+
 TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quvconv-test-XXXXXX").string();
@@ -69,6 +94,8 @@ TemporaryFolder::TemporaryFolder()
     }
     path_ = pattern;
 }
+
+#endif
 
 TemporaryFolder::~TemporaryFolder()
 {
@@ -106,8 +133,13 @@ void SetExampleModificationTime(const std::filesystem::path& path)
     local.tm_min = 34;
     local.tm_sec = 18;
     local.tm_isdst = -1;
+#ifdef _WIN32
+    _utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ::_wutime(path.c_str(), &times);
+#else
     const utimbuf times{std::mktime(&local), std::mktime(&local)};
     ::utime(path.c_str(), &times);
+#endif
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
@@ -115,6 +147,103 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+
+// One argument as the program's CommandLineToArgvW will read it back.
+std::wstring Quoted(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+        return argument;
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t ch : argument) {
+        if (ch == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(ch == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += ch;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+HANDLE Inherited(const std::filesystem::path& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem::path& directory,
+                           const ProcessLimits&)
+{
+    std::wstring line;
+    for (const std::string& argument : argv) {
+        line += (line.empty() ? L"" : L" ") + Quoted(Wide(argument));
+    }
+    const HANDLE out = Inherited(outputs_ / "stdout");
+    const HANDLE err = Inherited(outputs_ / "stderr");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
+                       &started)) {
+        CloseHandle(started.hThread);
+        process_ = started.hProcess;
+        pid_ = static_cast<int>(started.dwProcessId);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (process_ != nullptr) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, INFINITE);
+        CloseHandle(process_);
+    }
+}
+
+ProcessResult ChildProcess::Wait()
+{
+    ProcessResult result;
+    DWORD code = 0;
+    if (process_ != nullptr && WaitForSingleObject(process_, INFINITE) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process_, &code)) {
+        result.ExitCode = static_cast<int>(code);
+    }
+    if (process_ != nullptr) {
+        CloseHandle(process_);
+    }
+    process_ = nullptr;
+    pid_ = -1;
+    result.Out = ReadFile(outputs_ / "stdout");
+    result.Err = ReadFile(outputs_ / "stderr");
+    return result;
+}
+
+#else
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, const std::filesystem::path& directory,
                            const ProcessLimits& limits)
@@ -198,6 +327,29 @@ ProcessResult ChildProcess::Wait()
     result.Out = ReadFile(outputs_ / "stdout");
     result.Err = ReadFile(outputs_ / "stderr");
     return result;
+}
+
+#endif
+
+std::string NativePath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));
+    return path;
+}
+
+std::u16string NativePath(std::u16string path)
+{
+    std::replace(path.begin(), path.end(), u'/', static_cast<char16_t>(std::filesystem::path::preferred_separator));
+    return path;
+}
+
+std::string Reason([[maybe_unused]] int posix, [[maybe_unused]] int windows)
+{
+#ifdef _WIN32
+    return U8(SystemReason(windows));
+#else
+    return U8(SystemReason(posix));
+#endif
 }
 
 ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::string> args,

@@ -76,7 +76,22 @@ struct ProcessResult {
     std::string Err;
 };
 
-struct ProcessLimits {
+// What only POSIX has (file modes, resource limits, another user, FIFOs,
+// signals): a test of it is skipped on Windows, saying why.
+#ifdef _WIN32
+#define QUV_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "POSIX only: " << (why)
+#else
+#define QUV_SKIP_ON_WINDOWS(why) static_cast<void>(why)
+#endif
+
+// The path as messages print it: with the system's own separator.
+std::string NativePath(std::string path);
+std::u16string NativePath(std::u16string path);
+// The system's reason for a failure, as the program words it: `posix` is
+// its errno, `windows` its Windows error code.
+std::string Reason(int posix, int windows);
+
+struct ProcessLimits {  // POSIX only
     long long FileSizeLimit = -1;  // bytes any one file may grow to; -1 for none
     bool Unprivileged = false;     // run as "nobody" when the tests run as root
     long long ProcessLimit = -1;   // processes and threads its user may have; -1 for none
@@ -96,6 +111,7 @@ public:
 
 private:
     int pid_ = -1;
+    void* process_ = nullptr;  // Windows' handle of the process
     TemporaryFolder outputs_;
 };
 

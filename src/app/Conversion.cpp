@@ -7,7 +7,8 @@ namespace quv {
 std::u16string MakeSourcePath(std::u16string_view directory, std::u16string_view fileName)
 {
     std::u16string path(directory);
-    if (path.empty() || path.back() != PathSeparator) {
+    // Windows takes "/" as a separator too.
+    if (path.empty() || (path.back() != PathSeparator && path.back() != u'/')) {
         path += PathSeparator;
     }
     path += fileName;

@@ -1,6 +1,7 @@
 #include "app/AtomicFile.h"
 
 #include "TestSupport.h"
+#include "app/SystemReason.h"
 #include "codelist/ConversionError.h"
 #include "codelist/TextCodec.h"
 
@@ -13,11 +14,6 @@ namespace quv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Reason(int error)
-{
-    return std::generic_category().message(error);
-}
 
 TEST(AtomicFile, TheTargetChangesOnlyWhenTheNewFileIsComplete)
 {
@@ -48,7 +44,7 @@ TEST(AtomicFile, AFailureNamesTheSystemsReasonAndLeavesNothing)
         ADD_FAILURE() << "created in a folder that does not exist";
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.Kind(), DiagnosticKind::OutputUnwritable);
-        EXPECT_EQ(ToUtf8(error.Diagnostic().Detail), Reason(ENOENT));
+        EXPECT_EQ(ToUtf8(error.Diagnostic().Detail), Reason(ENOENT, 3));  // ERROR_PATH_NOT_FOUND
     }
 
     fs::create_directory(folder / "LIST.bin");
@@ -59,7 +55,7 @@ TEST(AtomicFile, AFailureNamesTheSystemsReasonAndLeavesNothing)
         ADD_FAILURE() << "moved over a folder";
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.Kind(), DiagnosticKind::OutputUnwritable);
-        EXPECT_EQ(ToUtf8(error.Diagnostic().Detail), Reason(EISDIR));
+        EXPECT_EQ(ToUtf8(error.Diagnostic().Detail), U8(SystemReason(FolderInTheWay)));
     }
     EXPECT_TRUE(fs::is_directory(folder / "LIST.bin"));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"LIST.bin"});

@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quv::test {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A list of `games` games, about 30 bytes each in binary form.
-std::string LargeList(int games)
+[[maybe_unused]] std::string LargeList(int games)
 {
     std::string text;
     for (int game = 0; game < games; ++game) {
@@ -42,6 +44,8 @@ class ConversionFaults : public testing::TestWithParam<Fault> {};
 
 TEST_P(ConversionFaults, LoseNothing)
 {
+    QUV_SKIP_ON_WINDOWS("file modes, another user and file-size limits");
+#ifndef _WIN32
     const Fault& fault = GetParam();
     const bool root = ::geteuid() == 0;
     TemporaryFolder folder;
@@ -67,12 +71,15 @@ TEST_P(ConversionFaults, LoseNothing)
     EXPECT_EQ(ReadFile(folder / "list.txt"), source);
     EXPECT_EQ(ReadFile(folder / "list.bin"), "the old list");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"list.bin", "list.txt"}));
+#endif
 }
 
 // A large list is synced on a thread of its own while it is written; without
 // a thread to be had it still converts, and the final sync does it all.
 TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
 {
+    QUV_SKIP_ON_WINDOWS("a limit on the threads a user may have");
+#ifndef _WIN32
     TemporaryFolder folder;
     const std::string source = LargeList(60000);
     WriteFile(folder / "list.txt", source);
@@ -98,6 +105,7 @@ TEST(ConversionFaults, ALargeListConvertsWithoutAThreadToSpare)
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(ReadFile(folder / "list.bin"), expected.Output);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"list.bin", "list.txt"}));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "app/Conversion.h"
 
 #include "TestSupport.h"
+#include "app/SystemReason.h"
 #include "codelist/TextCodec.h"
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
@@ -22,12 +23,12 @@ const std::string ExampleText = PlaystationExampleText();
 TEST(Conversion, FormsPaths)
 {
     EXPECT_EQ(MakeSourcePath(u"/", u"A.TXT"), u"/A.TXT");
-    EXPECT_EQ(MakeSourcePath(u"/codes", u"A.TXT"), u"/codes/A.TXT");
+    EXPECT_EQ(MakeSourcePath(NativePath(u"/codes"), u"A.TXT"), NativePath(u"/codes/A.TXT"));
     EXPECT_EQ(MakeOutputPath(u"/codes/A.TXT", Direction::TxtToBin), u"/codes/A.bin");
     EXPECT_EQ(MakeOutputPath(u"/codes/b.BIN", Direction::BinToTxt), u"/codes/b.txt");
-    const auto request = MakeRequest(Machine::Saturn, Direction::BinToTxt, u"/codes", u"b.BIN");
-    EXPECT_EQ(request.SourcePath, u"/codes/b.BIN");
-    EXPECT_EQ(request.OutputPath, u"/codes/b.txt");
+    const auto request = MakeRequest(Machine::Saturn, Direction::BinToTxt, NativePath(u"/codes"), u"b.BIN");
+    EXPECT_EQ(request.SourcePath, NativePath(u"/codes/b.BIN"));
+    EXPECT_EQ(request.OutputPath, NativePath(u"/codes/b.txt"));
     EXPECT_EQ(request.SourceFileName, u"b.BIN");
 }
 
@@ -57,11 +58,14 @@ TEST(Conversion, ReplacesAnExistingOutputWhole)
     EXPECT_EQ(ReadFile(folder / "GAME.TXT"), ExampleText);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GAME.TXT", "GAME.bin"}));
 
+    QUV_SKIP_ON_WINDOWS("the new file's mode follows the umask");
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat((folder / "GAME.bin").c_str(), &status), 0);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+#endif
 }
 
 TEST(Conversion, RefusedListLeavesTheOldOutputAsItWas)
@@ -98,13 +102,13 @@ TEST(Conversion, ErrorsNameTheFile)
 
     const std::u16string base = folder.Path().u16string();
     // Each names the file and, where the system gave one, its reason.
-    const auto reason = [](int error) { return FromUtf8(std::generic_category().message(error)); };
+    const std::u16string missing = FromUtf8(Reason(ENOENT, 2));  // ERROR_FILE_NOT_FOUND
     EXPECT_EQ(host.Diagnostics,
               (std::vector<Diagnostic>{
-                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + u"/MISSING.txt", .Detail = reason(ENOENT)},
-                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + u"/", .Detail = reason(EISDIR)},
-                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + u"/GAME.bin", .Detail = reason(EISDIR)},
-                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + u"/GAME.txt"},
+                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + NativePath(u"/MISSING.txt"), .Detail = missing},
+                  {.Kind = DiagnosticKind::SourceUnreadable, .Path = base + NativePath(u"/"), .Detail = SystemReason(FolderInTheWay)},
+                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + NativePath(u"/GAME.bin"), .Detail = SystemReason(FolderInTheWay)},
+                  {.Kind = DiagnosticKind::OutputUnwritable, .Path = base + NativePath(u"/GAME.txt")},
               }));
     EXPECT_EQ(ReadFile(folder / "GAME.txt"), ExampleText);
     EXPECT_TRUE(fs::is_directory(folder / "GAME.bin"));

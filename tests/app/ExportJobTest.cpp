@@ -199,7 +199,7 @@ TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
     const std::string source = ReadFile(folder / "SLUS-99999.cht");
     result = RunCli(folder.Path(), {"export", "--format", "duckstation", "codes.bin"});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Err.find("./SLUS-99999.cht: 変換先ファイルが既にあります。"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find(NativePath("./SLUS-99999.cht") + ": 変換先ファイルが既にあります。"), std::string::npos) << result.Err;
     EXPECT_EQ(ReadFile(folder / "SLUS-99999.cht"), source);
     result = RunCli(folder.Path(), {"export", "--format", "duckstation", "--force", "-o", "out", "codes.bin"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <sstream>
 
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quv::test {
 namespace {
@@ -61,7 +64,8 @@ TEST(CommandLine, ReportsEachFileAndConvertsTheOthers)
     EXPECT_EQ(result.Err, "bad.txt:3: コードの書式が正しくありません。\n"
                           "bad.txt: 変換を中止しました。\n"
                           "notes.doc: 変換元ファイルの拡張子が正しくありません。\n"
-                          "missing.txt: 変換元ファイルを開けません。 missing.txt: No such file or directory\n");
+                          "missing.txt: 変換元ファイルを開けません。 missing.txt: " +
+                              Reason(ENOENT, 2) + "\n");  // ERROR_FILE_NOT_FOUND
     EXPECT_FALSE(fs::exists(folder / "bad.bin"));
     EXPECT_EQ(ReadFile(folder / "good.bin").size(), 74u);
 }
@@ -180,6 +184,8 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
 
 TEST(CommandLine, InterruptStopsTheCurrentFileAndSkipsTheRest)
 {
+    QUV_SKIP_ON_WINDOWS("a FIFO holds the source and a signal stands for Ctrl-C");
+#ifndef _WIN32
     TemporaryFolder folder;
     // A pipe as the source holds the conversion in the middle of the list until the test goes on.
     ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
@@ -200,6 +206,7 @@ TEST(CommandLine, InterruptStopsTheCurrentFileAndSkipsTheRest)
     const std::string list = ReadFile(folder / "live.bin");
     EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
     EXPECT_FALSE(fs::exists(folder / "later.bin"));
+#endif
 }
 
 }  // namespace
