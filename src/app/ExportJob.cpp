@@ -10,6 +10,7 @@
 #include "codelist/ConversionError.h"
 #include "codelist/Catalogue.h"
 
+#include <array>
 #include <filesystem>
 #include <set>
 
@@ -31,6 +32,46 @@ void WriteCheatFile(const fs::path& target, const std::string& text)
     file.Commit();
 }
 
+// The name as Windows compares names: its lower-case letters (those code
+// page 932 has) as capitals, so that two names one file there are one here.
+std::u16string FoldedCase(std::u16string_view name)
+{
+    std::u16string folded(name);
+    for (char16_t& ch : folded) {
+        const bool latin = (ch >= u'a' && ch <= u'z') || (ch >= u'\uFF41' && ch <= u'\uFF5A');
+        const bool greek = ch >= u'\u03B1' && ch <= u'\u03C9' && ch != u'\u03C2';
+        const bool cyrillic = ch >= u'\u0430' && ch <= u'\u044F';
+        if (latin || greek || cyrillic) {
+            ch = static_cast<char16_t>(ch - 0x20);
+        } else if (ch == u'\u0451') {
+            ch = u'\u0401';
+        } else if (ch >= u'\u2170' && ch <= u'\u217F') {
+            ch = static_cast<char16_t>(ch - 0x10);
+        }
+    }
+    return folded;
+}
+
+// Windows opens a device, not a file, by these names, whatever follows them;
+// the length of the one the stem starts with, 0 for none.
+std::size_t DeviceNameLength(std::u16string_view stem)
+{
+    stem = stem.substr(0, stem.find(u'.'));
+    while (!stem.empty() && stem.back() == u' ') {
+        stem.remove_suffix(1);
+    }
+    const std::u16string name = FoldedCase(stem);
+    static constexpr std::array<std::u16string_view, 4> Devices{u"CON", u"PRN", u"AUX", u"NUL"};
+    for (const auto device : Devices) {
+        if (name == device) {
+            return name.size();
+        }
+    }
+    const bool numbered = name.size() == 4 && (name.starts_with(u"COM") || name.starts_with(u"LPT")) &&
+                          name[3] >= u'1' && name[3] <= u'9';
+    return numbered ? name.size() : 0;
+}
+
 }  // namespace
 
 std::u16string CheatFileName(std::u16string_view title)
@@ -50,6 +91,9 @@ std::u16string CheatFileName(std::u16string_view title)
     }
     if (stem.empty()) {
         stem = u"_";
+    }
+    if (const std::size_t device = DeviceNameLength(stem); device > 0) {
+        stem.insert(device, u"_");
     }
     return stem + u".cht";
 }
@@ -81,6 +125,8 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
                                : source.has_parent_path()       ? source.parent_path()
                                                                 : fs::path(u".");
 
+    // Names that differ only in letter case are one file on Windows: the
+    // second gets its number there, and so here too, for the same files.
     std::set<std::u16string> used;
     for (const ListGame& game : read.Games) {
         if (tracked.PollStop()) {
@@ -88,10 +134,10 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
         }
         const std::u16string first = CheatFileName(game.Title);
         std::u16string name = first;
-        for (std::int64_t n = 2; used.contains(name); ++n) {
+        for (std::int64_t n = 2; used.contains(FoldedCase(name)); ++n) {
             name = first.substr(0, first.size() - 4) + u" (" + Decimal(n) + u").cht";
         }
-        used.insert(name);
+        used.insert(FoldedCase(name));
         const fs::path target = directory / fs::path(name);
         std::error_code error;
         if (!request.Force && fs::exists(target, error)) {

@@ -13,7 +13,8 @@
 namespace quv {
 
 // The file name for a game: its title with every character a file name
-// cannot hold on the common file systems replaced by "_", then ".cht".
+// cannot hold on the common file systems replaced by "_", and "_" after a
+// name Windows keeps for a device (CON, NUL, COM1 ...), then ".cht".
 std::u16string CheatFileName(std::u16string_view title);
 
 struct ExportRequest {
@@ -28,7 +29,7 @@ struct ExportRequest {
 // Reads the list through the console's converters and writes one cheat file
 // per game into the output directory, each complete or not at all. A file
 // that exists is left as it is, with OutputExists, unless Force; two games of
-// one title get " (2)", " (3)" and so on. Failed when anything was refused.
+// one title (in any letter case) get " (2)", " (3)" and so on. Failed when anything was refused.
 ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host);
 
 }  // namespace quv

@@ -92,6 +92,19 @@ TEST(ExportJob, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
     EXPECT_NE(ReadFile(folder / "A_B_C_.cht").find("\"X\""), std::string::npos);
 }
 
+// Names Windows keeps for its devices, in any letter case and whatever follows them.
+TEST(ExportJob, DeviceNamesBecomeFileNames)
+{
+    const std::pair<std::u16string, std::u16string> rows[] = {
+        {u"CON", u"CON_.cht"},         {u"nul", u"nul_.cht"},          {u"Aux.Game", u"Aux_.Game.cht"},
+        {u"COM1", u"COM1_.cht"},       {u"lpt9 .x", u"lpt9_ .x.cht"},  {u"COM10", u"COM10.cht"},
+        {u"CONSOLE", u"CONSOLE.cht"},  {u"COM0", u"COM0.cht"},         {u"PRN ", u"PRN_.cht"},
+    };
+    for (const auto& [title, name] : rows) {
+        EXPECT_EQ(CheatFileName(title), name) << U8(title);
+    }
+}
+
 TEST(ExportJob, RefusedListWritesNothing)
 {
     TemporaryFolder folder;
