@@ -1,0 +1,114 @@
+// quvconv-cli.exe under Wine gives what the Linux program gives: the same
+// bytes in the same files, the same exit status and the same messages (the
+// path separator aside), case by case, the two run side by side.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    std::string Name;
+    std::map<std::string, std::string> Files;  // name (with folders) -> bytes
+    std::vector<std::string> Args;
+    bool ExampleTime = false;  // give the files the example's modification time
+};
+
+// Every file under `folder`, by its path with "/", with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().lexically_relative(folder).generic_string()] = ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
+void Prepare(const TemporaryFolder& folder, const Case& c)
+{
+    for (const auto& [name, bytes] : c.Files) {
+        fs::create_directories((folder / name).parent_path());
+        WriteFile(folder / name, bytes);
+        if (c.ExampleTime) {
+            SetExampleModificationTime(folder / name);
+        }
+    }
+}
+
+std::string Slashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+class WindowsCli : public testing::TestWithParam<Case> {};
+
+TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
+{
+    if (!fs::exists(QUV_WINDOWS_CLI) || !fs::exists("/usr/bin/wine")) {
+        GTEST_SKIP() << "no " << QUV_WINDOWS_CLI << " or no Wine: run scripts/windows first";
+    }
+    const Case& c = GetParam();
+    TemporaryFolder linux;
+    TemporaryFolder windows;
+    Prepare(linux, c);
+    Prepare(windows, c);
+
+    const ProcessResult expected = RunCli(linux.Path(), c.Args);
+    // Wine reads the arguments in the locale's encoding; the tests run in C.
+    std::vector<std::string> wine{"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "/usr/bin/wine", QUV_WINDOWS_CLI};
+    wine.insert(wine.end(), c.Args.begin(), c.Args.end());
+    const ProcessResult actual = ChildProcess(wine, windows.Path()).Wait();
+
+    EXPECT_EQ(actual.ExitCode, expected.ExitCode);
+    EXPECT_EQ(actual.Out, expected.Out);
+    EXPECT_EQ(Slashes(actual.Err), expected.Err);
+    EXPECT_EQ(Contents(windows.Path()), Contents(linux.Path()));
+}
+
+// The binary list the Linux program writes from `text`.
+std::string Binary(const std::string& text)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.txt", text);
+    RunCli(folder.Path(), {"a.txt"});
+    return ReadFile(folder / "a.bin");
+}
+
+const std::string Playstation = CrLfLines({"#--- Playstation LIST ---"}) + PlaystationExampleText();
+const std::string Saturn = ReadFile(fs::path(QUV_EXAMPLES_DIR) / "web" / "example-ss.txt");
+const std::string Refused = CrLfLines({"\"AB\"", "\"G\"", "xyz"});
+const std::string ClashingTitles =
+    CrLfLines({"\"Quest\"", "\"X\"", "80000000 0001", "", ".end", "\"QUEST\"", "\"Y\"", "80000002 0001", "", ".end",
+               "\"CON\"", "\"Z\"", "80000004 0001", "", ".end", "\"A/B.\"", "\"Z\"", "80000006 0001", "", ".end"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsCli,
+    testing::Values(
+        Case{"PlaystationTextToBinary", {{"EXAMPLE.TXT", PlaystationExampleText()}}, {"--console", "ps", "EXAMPLE.TXT"}},
+        Case{"PlaystationBinaryToText", {{"CODES.BIN", Binary(Playstation)}}, {"CODES.BIN"}, true},
+        Case{"SaturnTextToBinary", {{"ss.txt", Saturn}}, {"ss.txt"}},
+        Case{"SaturnBinaryToText", {{"CODES.BIN", Binary(Saturn)}}, {"CODES.BIN"}, true},
+        Case{"JapaneseNameWithSpaces", {{"例 の リスト/コード 一覧.txt", PlaystationExampleText()}},
+             {"--console", "playstation", "例 の リスト/コード 一覧.txt"}},
+        Case{"RefusedListAndMissingFile", {{"bad.txt", Refused}, {"notes.doc", ""}},
+             {"--console=ps", "bad.txt", "notes.doc"}},
+        Case{"CheckAsJson", {{"bad.txt", Refused}, {"good.txt", PlaystationExampleText()}},
+             {"--check", "--json", "--console", "ps", "bad.txt", "good.txt"}},
+        Case{"ExportWithClashingTitles", {{"list.txt", ClashingTitles}, {"out/keep", ""}},
+             {"export", "--format", "retroarch", "--console", "ps", "-o", "out", "list.txt"}},
+        Case{"UsageError", {}, {"--console", "dreamcast", "a.txt"}}),
+    CaseName());
+
+}  // namespace
+}  // namespace quv::test
