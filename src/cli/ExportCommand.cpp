@@ -3,7 +3,6 @@
 #include "app/ExportJob.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "codelist/Messages.h"
 #include "codelist/TextCodec.h"
 
 namespace quv::cli {
@@ -37,9 +36,9 @@ int ExportCommand(int argc, char** argv)
     }
     request.Format = *cheatFormat;
     if (!console.empty()) {
-        request.Console = ParseMachineName(console);
+        request.Console = ConsoleOfOption("export", console);
         if (!request.Console) {
-            return UsageError("export", ToUtf8(Messages::ConsoleUnknown));
+            return ExitUsage;
         }
     }
     request.OutputDirectory = FromUtf8(directory);

@@ -65,6 +65,23 @@ constexpr std::array Rows = {
     CatalogueRow{CharReplaced, "char-replaced", Warning, Subject,
                  u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     CatalogueRow{CheatFileWithoutCodes, "cheat-file-without-codes", Warning, Nothing, u"取り込めるコードが1つもありません。"},
+    CatalogueRow{CheatEmulatorCodeType, "cheat-emulator-code-type", Warning, Subject,
+                 u"エミュレーターでしか動かない種類のコードがあるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatUnknownCodeType, "cheat-unknown-code-type", Warning, Subject,
+                 u"PlayStationのコードの種類ではないコード（暗号化されたコードなど）があるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatNameNumbered, "cheat-name-numbered", Warning, Subject,
+                 u"同じ名前のコード名がすでにあるため、名前の終わりに番号を付けました。"},
+    CatalogueRow{CheatCountMismatch, "cheat-count-mismatch", Warning, Nothing,
+                 u"「cheats = {count}」の数と、ファイルにあるチートの数が合いません。"},
+    CatalogueRow{CheatMadeMasterCode, "cheat-made-master-code", Note, Subject,
+                 u"名前からマスターコードと判断し、マスターコードに入れました。"},
+    CatalogueRow{CheatGameTitled, "cheat-game-titled", Note, Subject, u"この名前をゲームのタイトルにしました。"},
+    CatalogueRow{ImportWithoutGames, "import-without-games", Error, Nothing,
+                 u"取り込めるコードがどのファイルにもないため、リストを書き出しませんでした。"},
+    CatalogueRow{EmulatorCodeType, "emulator-code-type", Warning, Line,
+                 u"エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
+    CatalogueRow{UnknownCodeType, "unknown-code-type", Warning, Line,
+                 u"PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。"},
 };
 
 constexpr bool InEnumerationOrder()
@@ -74,7 +91,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return static_cast<std::size_t>(CheatFileWithoutCodes) + 1 == Rows.size();
+    return static_cast<std::size_t>(UnknownCodeType) + 1 == Rows.size();
 }
 static_assert(InEnumerationOrder(), "one row per kind, in the order of the enumeration");
 

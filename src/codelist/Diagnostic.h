@@ -54,6 +54,17 @@ enum class DiagnosticKind {
     CheatNameShortened,
     CharReplaced,
     CheatFileWithoutCodes,
+    CheatEmulatorCodeType,
+    CheatUnknownCodeType,
+    CheatNameNumbered,
+    CheatCountMismatch,
+    CheatMadeMasterCode,
+    CheatGameTitled,
+    ImportWithoutGames,
+    // A check of a PlayStation list: a code line the device would store but
+    // not run as meant. The conversion takes it as it is.
+    EmulatorCodeType,
+    UnknownCodeType,
 };
 
 struct Diagnostic {

@@ -172,6 +172,8 @@ const std::vector<ExampleCase> ExampleCases = {
     {"end-without-title", Machine::Playstation, "\"T\"\n\"HP\"\n8009C3E0 03E7\n"},
     {"group-without-code", Machine::Playstation, "\"T\"\n"},
     {"master-not-first", Machine::Saturn},
+    {"emulator-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
+    {"unknown-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
 };
 
 std::vector<Diagnostic> Check(Machine console, const std::string& utf8Text)
