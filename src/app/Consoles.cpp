@@ -64,10 +64,11 @@ std::optional<Machine> DetectMachine(std::string_view head, Direction direction)
                 return console.Machine;
             }
         } else {
-            // The word ends the line or a space follows it: an editor may have
+            // The word in any letter case ("PlayStation" is how people spell
+            // it), ending the line or followed by a space: an editor may have
             // trimmed the rest of a header line typed by hand.
             const std::string word = std::string(HeaderLinePrefix) + ToUtf8(console.HeaderWord);
-            if (head.starts_with(word) &&
+            if (head.size() >= word.size() && EqualsIgnoringCase(head.substr(0, word.size()), word) &&
                 (head.size() == word.size() || head[word.size()] == ' ' || head[word.size()] == '\r' ||
                  head[word.size()] == '\n')) {
                 return console.Machine;

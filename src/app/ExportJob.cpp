@@ -8,7 +8,7 @@
 #include "cheats/ListGame.h"
 #include "cheats/RetroArchCheats.h"
 #include "codelist/ConversionError.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 
 #include <filesystem>
 #include <set>
@@ -89,7 +89,7 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
         const std::u16string first = CheatFileName(game.Title);
         std::u16string name = first;
         for (std::int64_t n = 2; used.contains(name); ++n) {
-            name = first.substr(0, first.size() - 4) + u" (" + Messages::Decimal(n) + u").cht";
+            name = first.substr(0, first.size() - 4) + u" (" + Decimal(n) + u").cht";
         }
         used.insert(name);
         const fs::path target = directory / fs::path(name);

@@ -176,7 +176,8 @@ struct PlannedSource::State {
     std::optional<std::istream> Stream;
 };
 
-PlannedSource::PlannedSource(const JobRequest& request) : state_(std::make_unique<State>())
+// Not make_unique: it would zero the read buffers first, a cost every small list pays.
+PlannedSource::PlannedSource(const JobRequest& request) : state_(new State)
 {
     State& s = *state_;
     const auto direction = request.Direction ? request.Direction : DirectionOfName(request.SourcePath);

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 
 #include <algorithm>
@@ -169,7 +169,7 @@ void FileOutputHost::Report(const Diagnostic& diagnostic)
     PrintDiagnostic(out_, form_, file_, diagnostic);
     // A refused line ends a conversion: say so, as the window does.
     if (form_ == OutputForm::Text && diagnostic.IsError() && diagnostic.Line > 0) {
-        out_ << file_ << ": " << ToUtf8(Messages::ConversionAborted) << '\n' << std::flush;
+        out_ << file_ << ": " << ToUtf8(Sentences::ConversionAborted) << '\n' << std::flush;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "cli/DiagnosticOutput.h"
 
 #include "codelist/Catalogue.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -128,6 +128,3 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
 
 }  // namespace quv::cli
 
-// The import and export commands' usage error, which has no diagnostic to print.
-static const std::u16string ConsoleUnknownText = quv::cli::MessageText(quv::Diagnostic{.Kind = quv::DiagnosticKind::ConsoleUnknown});
-const std::u16string_view quv::Messages::ConsoleUnknown = ConsoleUnknownText;

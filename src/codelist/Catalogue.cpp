@@ -65,6 +65,12 @@ constexpr std::array Rows = {
     CatalogueRow{CharReplaced, "char-replaced", Warning, Subject,
                  u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     CatalogueRow{CheatFileWithoutCodes, "cheat-file-without-codes", Warning, Nothing, u"取り込めるコードが1つもありません。"},
+    // The characters it names stand in Subject; the bytes written stay as they were.
+    CatalogueRow{CharUnshowable, "char-unshowable", Warning, Line,
+                 u"QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。"},
+    CatalogueRow{Utf8WithoutMark, "utf8-without-mark", Warning, Line,
+                 u"この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+                 u"BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
     CatalogueRow{CheatEmulatorCodeType, "cheat-emulator-code-type", Warning, Subject,
                  u"エミュレーターでしか動かない種類のコードがあるため、このコードは取り込みませんでした。"},
     CatalogueRow{CheatUnknownCodeType, "cheat-unknown-code-type", Warning, Subject,
@@ -91,7 +97,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return static_cast<std::size_t>(UnknownCodeType) + 1 == Rows.size();
+    return static_cast<std::size_t>(KindCount) == Rows.size();
 }
 static_assert(InEnumerationOrder(), "one row per kind, in the order of the enumeration");
 

@@ -45,6 +45,8 @@ inline constexpr std::u16string_view Completion = u"変換が終了しました"
 inline constexpr std::u16string_view ConversionAborted = u"変換を中止しました。";
 // How a message box names the line it refuses, before the reason.
 inline constexpr std::u16string_view LinePlace = u"{line}行目";
+// After the first of many warnings of one kind that a window shows in one box.
+inline constexpr std::u16string_view MoreLines = u"ほかに{count}行あります。";
 
 }  // namespace Sentences
 

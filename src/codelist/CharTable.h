@@ -24,7 +24,10 @@ struct ReverseCharTable {
 };
 extern const ReverseCharTable ReverseChrTbl;
 
-// The first code whose entry is `ch`, or 255 when no entry is. "･" gives 0.
+// What a character without an entry is written as; the device shows it as "･".
+inline constexpr std::uint8_t UnshownCode = 255;
+
+// The first code whose entry is `ch`, or UnshownCode when no entry is. "･" gives 0.
 // Inline: it runs for every character of every title and name.
 inline std::uint8_t CharToCode(char16_t ch)
 {

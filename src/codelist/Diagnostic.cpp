@@ -30,6 +30,12 @@ std::u16string MessageBoxText(const Diagnostic& d)
     if (IsRefusedLine(row)) {
         return FillSentence(Sentences::LinePlace, d) + u": " + text + u"\n" + std::u16string(Sentences::ConversionAborted);
     }
+    // A warning about a line whose sentence does not name it: the line, then
+    // what on it, as the command line shows them.
+    if (row.RefersTo == Refers::Line && row.Sentence.find(u"{line}") == std::u16string_view::npos) {
+        const std::u16string what = d.Subject.empty() ? std::u16string() : u"「" + d.Subject + u"」: ";
+        return FillSentence(Sentences::LinePlace, d) + u": " + what + text;
+    }
     if (row.RefersTo == Refers::File) {
         text += u"\n";
         text += d.Path;

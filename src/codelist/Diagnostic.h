@@ -54,6 +54,9 @@ enum class DiagnosticKind {
     CheatNameShortened,
     CharReplaced,
     CheatFileWithoutCodes,
+    // What a list writer is told on the way: the list still converts.
+    CharUnshowable,
+    Utf8WithoutMark,
     CheatEmulatorCodeType,
     CheatUnknownCodeType,
     CheatNameNumbered,
@@ -65,6 +68,8 @@ enum class DiagnosticKind {
     // not run as meant. The conversion takes it as it is.
     EmulatorCodeType,
     UnknownCodeType,
+    // New kinds go above this line; it only counts them.
+    KindCount
 };
 
 struct Diagnostic {

@@ -3,6 +3,7 @@
 #include "codelist/CharTable.h"
 #include "codelist/Vectors.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -119,13 +120,30 @@ void EncodeName(ConverterContext& context, std::u16string_view name, std::int64_
                 std::vector<std::uint8_t>& codes)
 {
     codes.resize(name.size());
-    bool filler = false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        codes[i] = CharToCode(name[i]);
-        filler |= codes[i] == 0;
+    // One test per character for both rare codes: 0 and 255 are the two
+    // that one more wraps to 1 or below.
+    bool rare = false;
+    std::uint8_t* out = codes.data();
+    for (const char16_t ch : name) {
+        const std::uint8_t code = CharToCode(ch);
+        *out++ = code;
+        rare |= static_cast<std::uint8_t>(code + 1) <= 1;
     }
-    if (filler) {
+    if (!rare) {
+        return;
+    }
+    if (std::find(codes.begin(), codes.end(), 0) != codes.end()) {
         RefuseLine(context, DiagnosticKind::FillerInName, lineNumber);
+    }
+    if (std::find(codes.begin(), codes.end(), UnshownCode) != codes.end()) {
+        // Written as before, but the writer hears of it now rather than on the device.
+        std::u16string chars;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (codes[i] == UnshownCode && chars.find(name[i]) == std::u16string::npos) {
+                chars += name[i];
+            }
+        }
+        context.Host.Report(Diagnostic{.Kind = DiagnosticKind::CharUnshowable, .Line = lineNumber, .Subject = chars});
     }
 }
 

@@ -43,6 +43,9 @@ enum class ReadingEnd { StopMarker, EndOfText, StopRequested };
 // `handle(LineClass, std::u16string_view normalized, std::int64_t lineNumber)`.
 // ".STOP" is not handed on; it ends reading. A source without a single line
 // is refused.
+// Out of the reading loop, which runs for every line.
+void ReportUtf8WithoutMark(ConversionHost& host, std::int64_t lineNumber);
+
 template <class Handler>
 ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& handle)
 {
@@ -60,6 +63,11 @@ ReadingEnd ReadTextList(std::istream& source, ConversionHost& host, Handler&& ha
             return ReadingEnd::EndOfText;
         }
         ++lineNumber;
+        // Said before anything else about the line: it explains what follows.
+        if (reader.Utf8SuspicionPending()) [[unlikely]] {
+            reader.Utf8SuspicionTold();
+            ReportUtf8WithoutMark(host, lineNumber);
+        }
         const LineClass lineClass = ClassifyLine(line);
         if (lineClass == LineClass::StopMarker) {
             return ReadingEnd::StopMarker;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <istream>
+#include <utility>
 
 namespace quv {
 namespace {
@@ -108,6 +109,50 @@ bool PrintableAsciiRoad()
         return std::endian::native == std::endian::little;
     }();
     return open;
+}
+
+// Bytes that are well-formed UTF-8 with a character beyond ASCII. Japanese
+// in UTF-8 takes three bytes a character, which code page 932 reads as a
+// rare kanji and a stray byte; a two-byte sequence alone could be two
+// half-width kana of code page 932, so it counts only when code page 932
+// cannot read the line.
+bool LooksLikeUtf8(std::string_view bytes)
+{
+    bool longSequence = false;
+    bool anySequence = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<std::uint8_t>(bytes[i]);
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<std::uint8_t>(bytes[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        anySequence |= length > 1;
+        longSequence |= length > 2;
+        i += length;
+    }
+    if (!anySequence) {
+        return false;
+    }
+    if (longSequence) {
+        return true;
+    }
+    std::u16string asCp932;
+    DecodeCp932(bytes, asCp932);
+    return asCp932.find(ReplacementChar) != std::u16string::npos;
 }
 
 }  // namespace
@@ -235,6 +280,10 @@ bool TextLineReader::NextNormalized(std::u16string_view& line)
     if (!utf8_ && DecodeSingleBytes(UpperSingleBytes(), bytes, line_.data())) {
         line = TrimSpaces(std::u16string_view(line_.data(), bytes.size()));
         return true;
+    }
+    if (!utf8_ && !utf8Suspected_ && LooksLikeUtf8(bytes)) {
+        utf8Suspected_ = true;
+        utf8SuspicionNew_ = true;
     }
     slowLine_.clear();
     Decode(bytes, slowLine_);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quv {
 
@@ -31,6 +32,11 @@ public:
     // The next line, decoded and normalised (NormalizeLine); the view lasts
     // until the next call.
     bool NextNormalized(std::u16string_view& line);
+    // Pending, until told, from the first line of a list without a
+    // byte-order mark whose bytes read as UTF-8 with characters beyond ASCII
+    // and not as sensible code page 932 (NextNormalized's line); once a list.
+    bool Utf8SuspicionPending() const { return utf8SuspicionNew_; }
+    void Utf8SuspicionTold() { utf8SuspicionNew_ = false; }
 
 private:
     bool Refill();
@@ -49,6 +55,8 @@ private:
     bool started_ = false;
     bool utf8_ = false;
     bool asciiRoad_ = false;
+    bool utf8Suspected_ = false;  // reported or not: once per list
+    bool utf8SuspicionNew_ = false;
 };
 
 }  // namespace quv

@@ -4,7 +4,7 @@
 // module's memory; every diagnostic goes up as a value through QuvReport.
 
 #include "app/Job.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 
 #include <emscripten.h>
@@ -85,18 +85,20 @@ private:
     std::array<char, ChunkSize> buffer_{};
 };
 
-// The command line tells the user to name the console with an option; the
-// page has its console choice for that.
-constexpr std::u16string_view PageConsoleUnknown =
-    u"ゲーム機を判別できません。対象ゲーム機で Playstation または Saturn を選んでください。";
+// What the page adds to the core's sentence of a kind: how to do it with
+// the page's own controls.
+std::u16string_view PageHint(DiagnosticKind kind)
+{
+    return kind == DiagnosticKind::ConsoleUnknown ? u"対象ゲーム機で Playstation または Saturn を選んでください。"
+                                                  : std::u16string_view();
+}
 
 class PageHost final : public quv::ConversionHost {
 public:
     bool PollStop() override { return false; }
     void Report(const Diagnostic& d) override
     {
-        const std::u16string text =
-            d.Kind == DiagnosticKind::ConsoleUnknown ? std::u16string(PageConsoleUnknown) : quv::DiagnosticText(d);
+        const std::u16string text = quv::DiagnosticText(d) + std::u16string(PageHint(d.Kind));
         QuvReport(std::string(quv::KindName(d.Kind)).c_str(), static_cast<int>(d.Severity()),
                   static_cast<double>(d.Line), static_cast<double>(d.Offset), static_cast<double>(d.Value),
                   quv::ToUtf8(text).c_str(), quv::ToUtf8(d.Subject).c_str());
@@ -156,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
 // The system's text for a refused conversion, for the page to add after its error.
 EMSCRIPTEN_KEEPALIVE const char* QuvAbortedText()
 {
-    static const std::string text = quv::ToUtf8(quv::Messages::ConversionAborted);
+    static const std::string text = quv::ToUtf8(quv::Sentences::ConversionAborted);
     return text.c_str();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Conversion.h"
 #include "app/Job.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "window/MessageBox.h"
 #include "window/WindowTexts.h"
 
@@ -45,7 +45,7 @@ void ConversionControl::Start(Machine machine, Direction direction, const QStrin
         return;
     }
     if (DirectionOfName(fileName.toStdU16String()) != direction) {
-        ShowMessage(window_, WindowTexts::WrongExtension);
+        ShowMessage(window_, ToQString(MessageBoxText(Diagnostic{.Kind = DiagnosticKind::WrongExtension})));
         return;
     }
 
@@ -56,8 +56,10 @@ void ConversionControl::Start(Machine machine, Direction direction, const QStrin
     const ConversionRequest request =
         MakeRequest(machine, direction, directory.toStdU16String(), fileName.toStdU16String());
     // A failed conversion has already said why; a stopped one ends like a finished one.
-    if (RunConversion(request, *this) != ConversionOutcome::Failed && !closeRequested_) {
-        ShowMessage(window_, ToQString(Messages::Completion));
+    const ConversionOutcome outcome = RunConversion(request, *this);
+    ShowHeldWarnings();
+    if (outcome != ConversionOutcome::Failed && !closeRequested_) {
+        ShowMessage(window_, ToQString(Sentences::Completion));
     }
     ShowCaptions(WindowTexts::Start, WindowTexts::Exit);
     converting_ = false;
@@ -96,7 +98,29 @@ bool ConversionControl::PollStop()
 
 void ConversionControl::Report(const Diagnostic& diagnostic)
 {
+    if (diagnostic.Kind == DiagnosticKind::CharUnshowable) {
+        if (firstCharWarning_) {
+            ++moreCharWarnings_;
+        } else {
+            firstCharWarning_ = diagnostic;
+        }
+        return;
+    }
     ShowMessage(window_, ToQString(MessageBoxText(diagnostic)));
+}
+
+void ConversionControl::ShowHeldWarnings()
+{
+    if (!firstCharWarning_) {
+        return;
+    }
+    std::u16string text = MessageBoxText(*firstCharWarning_);
+    if (moreCharWarnings_ > 0) {
+        text += u"\n" + FillSentence(Sentences::MoreLines, Diagnostic{.Value = moreCharWarnings_});
+    }
+    firstCharWarning_.reset();
+    moreCharWarnings_ = 0;
+    ShowMessage(window_, ToQString(text));
 }
 
 void ConversionControl::ShowCaptions(const QString& start, const QString& exit)

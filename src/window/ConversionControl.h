@@ -8,6 +8,8 @@
 #include "app/Consoles.h"
 #include "codelist/ConversionHost.h"
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 
@@ -42,6 +44,8 @@ public:
 
 private:
     void ShowCaptions(const QString& start, const QString& exit);
+    // The held warnings about characters, in one box: the first and how many more.
+    void ShowHeldWarnings();
 
     QWidget* window_;
     QPushButton* startButton_;
@@ -51,6 +55,10 @@ private:
     bool stopRequested_ = false;
     // The window was closed while a conversion ran: close it once the converter returns.
     bool closeRequested_ = false;
+    // A list typed with full-width characters has one on nearly every line:
+    // their warnings wait for the conversion's end and show as one box.
+    std::optional<Diagnostic> firstCharWarning_;
+    std::int64_t moreCharWarnings_ = 0;
 };
 
 }  // namespace quv

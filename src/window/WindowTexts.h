@@ -1,6 +1,6 @@
 #pragma once
 // The window's own words: its title, captions, and the messages that only the
-// window can give (the conversions' texts live in codelist/Messages.h).
+// window can give (the system's sentences live in codelist/Catalogue.h).
 
 #include <QString>
 
@@ -40,7 +40,6 @@ inline const QString TxtPattern = QStringLiteral("*.txt");
 inline const QString BinPattern = QStringLiteral("*.bin");
 
 inline const QString NoFileSelected = QStringLiteral("変換元ファイルを選択してください。");
-inline const QString WrongExtension = QStringLiteral("変換元ファイルの拡張子が正しくありません。");
 // Followed by a line break and the folder's path.
 inline const QString DriveUnreadable = QStringLiteral("ドライブを読み込めません。");
 inline const QString FolderUnreadable = QStringLiteral("フォルダを開けません。");

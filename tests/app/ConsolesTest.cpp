@@ -28,7 +28,13 @@ TEST(Consoles, TellAListsConsoleFromItsFirstBytes)
         {"#--- Playstation\n", Direction::TxtToBin, Machine::Playstation},
         {"#--- Saturn", Direction::TxtToBin, Machine::Saturn},
         {"#--- Saturnus\r\n", Direction::TxtToBin, std::nullopt},
-        {"#--- playstation x\r\n", Direction::TxtToBin, std::nullopt},
+        // The word in any letter case: people write the console's own spelling.
+        {"#--- playstation x\r\n", Direction::TxtToBin, Machine::Playstation},
+        {"#--- PlayStation MYLIST ---\r\n", Direction::TxtToBin, Machine::Playstation},
+        {"#--- PLAYSTATION\r\n", Direction::TxtToBin, Machine::Playstation},
+        {"#--- SATURN LIST\r\n", Direction::TxtToBin, Machine::Saturn},
+        {"#--- sAtUrN", Direction::TxtToBin, Machine::Saturn},
+        {"#--- PlayStations\r\n", Direction::TxtToBin, std::nullopt},
         {"\"TEST\"\r\n", Direction::TxtToBin, std::nullopt},
         {header(Machine::Playstation), Direction::TxtToBin, std::nullopt},
     };

@@ -4,7 +4,7 @@
 #include "cheats/CheatImport.h"
 
 #include "TestSupport.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 #include "playstation/PlaystationList.h"
 #include "saturn/SaturnList.h"
@@ -177,7 +177,7 @@ TEST(CheatImport, PlaystationGamesHoldAtMost207Groups)
     RecordingHost host;
     std::vector<EmulatorCheat> cheats;
     for (int i = 0; i < playstation::MaxGroupsPerGame + 1; ++i) {
-        cheats.push_back(CheatOf(u"G" + Messages::Decimal(i), 1));
+        cheats.push_back(CheatOf(u"G" + Decimal(i), 1));
     }
     const ListGame game = ImportGame(cheats, u"MANY", Machine::Playstation, u"in.cht", host);
     EXPECT_EQ(game.Groups.size(), static_cast<std::size_t>(playstation::MaxGroupsPerGame));
@@ -293,7 +293,7 @@ TEST(CheatImport, OptionListAtTheGroupLimitIsTakenWholeOrNotAtAll)
     RecordingHost host;
     std::vector<EmulatorCheat> cheats;
     for (int i = 0; i < playstation::MaxGroupsPerGame - 2; ++i) {
-        cheats.push_back(CheatOf(u"G" + Messages::Decimal(i), 1));
+        cheats.push_back(CheatOf(u"G" + Decimal(i), 1));
     }
     cheats.push_back(WithOptions(u"Three", {{u"A", 1}, {u"B", 2}, {u"C", 3}}));
     cheats.push_back(WithOptions(u"Two", {{u"A", 1}, {u"B", 2}}));

@@ -1,5 +1,5 @@
 #include "codelist/Diagnostic.h"
-#include "codelist/Messages.h"
+#include "codelist/Catalogue.h"
 
 #include "TestSupport.h"
 
@@ -100,6 +100,15 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。"},
     {Full(DiagnosticKind::CharReplaced), Severity::Warning, "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。"},
+    // A warning about a line whose sentence does not name it: a box names the line and what on it.
+    {Full(DiagnosticKind::CharUnshowable), Severity::Warning,
+     "QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。",
+     "35行目: 「HP」: QUVで表示できない文字です。QUVでは「･」になります。半角カナか英数字で書いてください。"},
+    {Diagnostic{.Kind = DiagnosticKind::Utf8WithoutMark, .Line = 35}, Severity::Warning,
+     "この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+     "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。",
+     "35行目: この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
+     "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
     {Full(DiagnosticKind::CheatEmulatorCodeType), Severity::Warning,
      "エミュレーターでしか動かない種類のコードがあるため、このコードは取り込みませんでした。"},
     {Full(DiagnosticKind::CheatUnknownCodeType), Severity::Warning,
@@ -112,9 +121,12 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::ImportWithoutGames), Severity::Error,
      "取り込めるコードがどのファイルにもないため、リストを書き出しませんでした。"},
     {Full(DiagnosticKind::EmulatorCodeType), Severity::Warning,
-     "エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
+     "エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。",
+     "35行目: 「HP」: エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
     {Full(DiagnosticKind::UnknownCodeType), Severity::Warning,
-     "PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。"},
+     "PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。",
+     "35行目: 「HP」: PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。"
+     "QUVでは正しく動きません。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)
@@ -148,8 +160,8 @@ TEST(Diagnostic, NoSentenceNamesAFrontEndsOption)
 
 TEST(Diagnostic, SentencesThatAreNotDiagnostics)
 {
-    EXPECT_EQ(U8(Messages::Completion), "変換が終了しました");
-    EXPECT_EQ(U8(Messages::ConversionAborted), "変換を中止しました。");
+    EXPECT_EQ(U8(Sentences::Completion), "変換が終了しました");
+    EXPECT_EQ(U8(Sentences::ConversionAborted), "変換を中止しました。");
 }
 
 TEST(Diagnostic, NumbersArePlainDecimalDigits)
@@ -166,7 +178,7 @@ TEST(Diagnostic, NumbersArePlainDecimalDigits)
         {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(U8(Messages::Decimal(row.Value)), row.Text);
+        EXPECT_EQ(U8(Decimal(row.Value)), row.Text);
     }
 }
 

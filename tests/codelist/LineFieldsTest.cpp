@@ -1,6 +1,9 @@
 #include "codelist/LineFields.h"
 
 #include "TestSupport.h"
+#include "app/Consoles.h"
+#include "codelist/CharTable.h"
+#include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +119,35 @@ TEST(LineFields, ParsesCodeLinesDigitByDigit)
     }
     EXPECT_EQ(ParseAtLineSeven(u"FFFFFFFF FFFF")->Address, 0xFFFFFFFFu);
     EXPECT_EQ(ParseAtLineSeven(u"00000000 0000")->Value, 0u);
+}
+
+// A title or name with characters the device cannot show converts as it
+// always did (each such character as the code the device shows as "･"), in
+// both consoles, converting and checking, with a warning for each line that
+// names its characters once each.
+TEST(LineFields, CharactersTheDeviceCannotShowAreNamedOnTheirLines)
+{
+    const std::string list = EncodeCp932(u"\"ｹﾞｰﾑ漢字\"\r\n\"ムテキムテキ\"\r\n8009C3E0 03E7\r\n\r\n\"HP\"\r\n8009C3E2 0001\r\n.end\r\n");
+    const std::vector<Diagnostic> expected = {
+        Diagnostic{.Kind = DiagnosticKind::CharUnshowable, .Line = 1, .Subject = u"漢字"},
+        Diagnostic{.Kind = DiagnosticKind::CharUnshowable, .Line = 2, .Subject = u"ムテキ"},
+    };
+    std::string title;
+    for (const char16_t ch : std::u16string_view(u"ｹﾞｰﾑ")) {
+        title += static_cast<char>(CharToCode(ch));
+    }
+    title += "\xFF\xFF";
+    for (const ConsoleTraits& console : Consoles()) {
+        for (const bool checking : {false, true}) {
+            SCOPED_TRACE(std::string(console.Id) + (checking ? " checking" : " converting"));
+            const auto run = RunConverter(console.TxtToBin, list, 0, u"LIST.TXT", checking);
+            ASSERT_FALSE(run.Error.has_value()) << Text(*run.Error);
+            std::vector<Diagnostic> said = run.Diagnostics;
+            std::erase_if(said, [](const Diagnostic& d) { return d.Kind != DiagnosticKind::CharUnshowable; });
+            EXPECT_EQ(said, expected);
+            EXPECT_NE(run.Output.find(title), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

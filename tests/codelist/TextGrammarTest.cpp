@@ -1,6 +1,7 @@
 #include "codelist/TextGrammar.h"
 
 #include "TestSupport.h"
+#include "codelist/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,35 @@ TEST(TextGrammar, ReadingCountsEveryLineAndStopsAtTheStopMarker)
     EXPECT_EQ(end, ReadingEnd::StopMarker);
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(host.Polls, 4);
+}
+
+// A list without a mark is read as code page 932; one that reads as UTF-8
+// instead is told once, at its first such line, before what that line says.
+TEST(TextGrammar, AListInUtf8WithoutAMarkIsToldOnceAtItsFirstSuchLine)
+{
+    const std::string wide = "\"\xE3\x83\xA0\xE3\x83\x86\xE3\x82\xAD\"";  // "ムテキ" in UTF-8
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::int64_t Line;  // 0: nothing said
+    } cases[] = {
+        {"UTF-8 without a mark", CrLfLines({"# a", "\"T\""}) + wide + "\r\n" + wide + "\r\n", 3},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + CrLfLines({"\"T\""}) + wide + "\r\n", 0},
+        {"code page 932 kana and kanji", EncodeCp932(u"\"ﾑﾃｷ\"\r\n\"漢字 ムテキ\"\r\n"), 0},
+        // Two half-width kana of code page 932 that also read as one UTF-8 character.
+        {"code page 932 that is UTF-8 by chance", EncodeCp932(u"\"ﾂｧ\"\r\n"), 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        std::istringstream source(row.Text);
+        RecordingHost host;
+        ReadTextList(source, host, [](LineClass, std::u16string_view, std::int64_t) {});
+        std::vector<Diagnostic> expected;
+        if (row.Line > 0) {
+            expected.push_back(Diagnostic{.Kind = DiagnosticKind::Utf8WithoutMark, .Line = row.Line});
+        }
+        EXPECT_EQ(host.Diagnostics, expected);
+    }
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ const std::vector<ExampleCase> ExampleCases = {
     {"end-without-title", Machine::Playstation, "\"T\"\n\"HP\"\n8009C3E0 03E7\n"},
     {"group-without-code", Machine::Playstation, "\"T\"\n"},
     {"master-not-first", Machine::Saturn},
+    {"char-unshowable", Machine::Playstation, "\"T\"\n"},
     {"emulator-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
     {"unknown-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
 };

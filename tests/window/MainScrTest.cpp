@@ -1,7 +1,6 @@
 // The window as a user drives it: real widgets, real files in temporary
 // folders, every message box read and dismissed.
 
-#include "codelist/Messages.h"
 #include "window/DirectoryTree.h"
 #include "window/Drives.h"
 #include "window/FileList.h"
@@ -685,6 +684,30 @@ private slots:
         }
         QCOMPARE(written, expected);
         QCOMPARE(ReadFile(File(source)), content);
+    }
+
+    // A list typed in full-width characters warns on nearly every line; the
+    // window says so once, before the completion, naming the first line.
+    void unshowableCharactersInOneBox()
+    {
+        QByteArray content("\xEF\xBB\xBF");
+        for (const QString& line : QStringList{"\"TEST\"", "\"ムテキ\"", "8009C3E0 03E7", "", "\"HP ｍａｘ\"",
+                                               "8009C3E2 00C8", "", "\"ゲーム\"", "8009C3E4 0001", ".end"}) {
+            content += line.toUtf8() + "\r\n";
+        }
+        WriteFile(File("WIDE.txt"), content);
+        Open();
+        SelectFile("WIDE.txt");
+        MessageReader reader(window_.get());
+
+        QTest::mouseClick(Button(0), Qt::LeftButton);
+
+        QCOMPARE(reader.Texts(),
+                 (QStringList{"2行目: 「ムテキ」: QUVで表示できない文字です。QUVでは「･」になります。"
+                              "半角カナか英数字で書いてください。\nほかに2行あります。",
+                              Completion}));
+        // Written as before: each such character as the code the device shows as "･".
+        QVERIFY(ReadFile(File("WIDE.bin")).contains("\xFF\xFF\xFF\x00"));
     }
 
     // Each console's choice reaches its converters: the list goes to binary and back.
