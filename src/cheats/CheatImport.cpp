@@ -254,9 +254,6 @@ public:
             Report(*cleaned.Refusal, whole.Name());
             return;
         }
-        if (!CodeTypesRun(cheat, cleaned, whole.Name())) {
-            return;
-        }
         std::vector<Variant> variants;
         if (!HasPlaceholder(cleaned.Lines)) {
             variants.push_back(whole);
@@ -273,6 +270,12 @@ public:
                 } else {
                     Report(DiagnosticKind::CheatPlaceholder, variant.Name());
                 }
+            }
+        }
+        // Judged once the options fill their digits, which may be the type's.
+        for (const Variant& variant : variants) {
+            if (!CodeTypesRun(cheat, variant.Codes, cleaned.TextLines, whole.Name())) {
+                return;
             }
         }
         if (IsMasterCheatName(cheat.Name)) {
@@ -311,22 +314,18 @@ private:
     // an emulator runs, or of no PlayStation type at all (an encrypted code
     // written without its "$"), would write at random on the console: the
     // cheat is left out, naming the file's line of the first such code.
-    bool CodeTypesRun(const EmulatorCheat& cheat, const CleanedCodes& cleaned, std::u16string_view name)
+    bool CodeTypesRun(const EmulatorCheat& cheat, std::span<const Code> codes, std::span<const std::size_t> textLines,
+                      std::u16string_view name)
     {
         if (console_.Machine != Machine::Playstation) {
             return true;
         }
-        for (std::size_t i = 0; i < cleaned.Lines.size(); ++i) {
-            const CodeDigits& digits = cleaned.Lines[i];
-            if (digits[0] == '?' || digits[1] == '?') {
-                continue;
-            }
-            const std::uint32_t address = CodesOf(std::span(&digits, 1)).front().Address;
-            const playstation::CodeTypeRunner runner = playstation::RunnerOfCodeType(address);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const playstation::CodeTypeRunner runner = playstation::RunnerOfCodeType(codes[i].Address);
             if (runner == playstation::CodeTypeRunner::Device) {
                 continue;
             }
-            const std::size_t textLine = cleaned.TextLines[i];
+            const std::size_t textLine = i < textLines.size() ? textLines[i] : 0;
             const std::int64_t line = textLine < cheat.CodeLines.size() ? cheat.CodeLines[textLine] : 0;
             Report(runner == playstation::CodeTypeRunner::Emulator ? DiagnosticKind::CheatEmulatorCodeType
                                                                     : DiagnosticKind::CheatUnknownCodeType,

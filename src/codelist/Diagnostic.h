@@ -57,6 +57,7 @@ enum class DiagnosticKind {
     // What a list writer is told on the way: the list still converts.
     CharUnshowable,
     Utf8WithoutMark,
+    // Importing, further: what the import left out or decided besides.
     CheatEmulatorCodeType,
     CheatUnknownCodeType,
     CheatNameNumbered,

@@ -345,7 +345,11 @@ INSTANTIATE_TEST_SUITE_P(
         CodeTypeCase{"RetroArchEncryptedWithoutDollar",
                      "cheats = 2\ncheat0_desc = \"Plain\"\ncheat0_code = \"80010000+0001\"\n"
                      "cheat1_desc = \"Scrambled\"\ncheat1_code = \"80010000+0001+7426D050+B2E4\"\n",
-                     {"cheat-unknown-code-type 5"}}),
+                     {"cheat-unknown-code-type 5"}},
+        CodeTypeCase{"OptionFillsTheTypeDigit",
+                     "[Plain]\nType = Gameshark\n80010000 0001\n\n[Chosen]\nType = Gameshark\nOption = Other:3\n"
+                     "3?010000 0001\n",
+                     {"cheat-unknown-code-type 8"}}),
     CaseName{});
 
 TEST(CheatImport, AFileWithoutAnyCodeIsReported)
