@@ -96,19 +96,14 @@ public:
             return;
         }
         // A refused code line still counts, so that its group is not reported as empty too.
+        Code& slot = (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)];
         const std::optional<Code> code = ParseCodeLine(context_, line, lineNumber);
-        (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)] = code.value_or(Code{});
+        slot = code.value_or(Code{});
         ++count;
         // A list typed by hand can hold what the device stores but does not
         // run as meant; a check says so, and the conversion takes it as it is.
-        if (context_.KeepGoing && code) {
-            const CodeTypeRunner runner = RunnerOfCodeType(code->Address);
-            if (runner != CodeTypeRunner::Device) {
-                context_.Host.Report(Diagnostic{.Kind = runner == CodeTypeRunner::Emulator
-                                                            ? DiagnosticKind::EmulatorCodeType
-                                                            : DiagnosticKind::UnknownCodeType,
-                                                .Line = lineNumber});
-            }
+        if (context_.KeepGoing && code) [[unlikely]] {
+            CheckCodeType(*code, lineNumber);
         }
     }
 
@@ -151,6 +146,17 @@ public:
     }
 
 private:
+    // Out of the code line's way: a conversion never comes here.
+    [[gnu::noinline]] void CheckCodeType(const Code& code, std::int64_t lineNumber)
+    {
+        const CodeTypeRunner runner = RunnerOfCodeType(code.Address);
+        if (runner != CodeTypeRunner::Device) {
+            context_.Host.Report(Diagnostic{.Kind = runner == CodeTypeRunner::Emulator ? DiagnosticKind::EmulatorCodeType
+                                                                                       : DiagnosticKind::UnknownCodeType,
+                                            .Line = lineNumber});
+        }
+    }
+
     GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
 
     ConverterContext& context_;
