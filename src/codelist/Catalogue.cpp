@@ -75,6 +75,23 @@ constexpr std::array Rows = {
     CatalogueRow{Utf8WithoutMark, "utf8-without-mark", Warning, Line,
                  u"この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
                  u"BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
+    CatalogueRow{CheatEmulatorCodeType, "cheat-emulator-code-type", Warning, Subject,
+                 u"エミュレーターでしか動かない種類のコードがあるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatUnknownCodeType, "cheat-unknown-code-type", Warning, Subject,
+                 u"PlayStationのコードの種類ではないコード（暗号化されたコードなど）があるため、このコードは取り込みませんでした。"},
+    CatalogueRow{CheatNameNumbered, "cheat-name-numbered", Warning, Subject,
+                 u"同じ名前のコード名がすでにあるため、名前の終わりに番号を付けました。"},
+    CatalogueRow{CheatCountMismatch, "cheat-count-mismatch", Warning, Nothing,
+                 u"「cheats = {count}」の数と、ファイルにあるチートの数が合いません。"},
+    CatalogueRow{CheatMadeMasterCode, "cheat-made-master-code", Note, Subject,
+                 u"名前からマスターコードと判断し、マスターコードに入れました。"},
+    CatalogueRow{CheatGameTitled, "cheat-game-titled", Note, Subject, u"この名前をゲームのタイトルにしました。"},
+    CatalogueRow{ImportWithoutGames, "import-without-games", Error, Nothing,
+                 u"取り込めるコードがどのファイルにもないため、リストを書き出しませんでした。"},
+    CatalogueRow{EmulatorCodeType, "emulator-code-type", Warning, Line,
+                 u"エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
+    CatalogueRow{UnknownCodeType, "unknown-code-type", Warning, Line,
+                 u"PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。"},
 };
 
 constexpr bool InEnumerationOrder()

@@ -113,6 +113,24 @@ const std::vector<TextCase> TextCases = {
      "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。",
      "35行目: この行からBOMのないUTF-8のようです。シフトJISとして読むため、カナや漢字が化けます。"
      "BOM付きのUTF-8かシフトJISで保存し直してください（iconv -f UTF-8 -t CP932）。"},
+    {Full(DiagnosticKind::CheatEmulatorCodeType), Severity::Warning,
+     "エミュレーターでしか動かない種類のコードがあるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatUnknownCodeType), Severity::Warning,
+     "PlayStationのコードの種類ではないコード（暗号化されたコードなど）があるため、このコードは取り込みませんでした。"},
+    {Full(DiagnosticKind::CheatNameNumbered), Severity::Warning,
+     "同じ名前のコード名がすでにあるため、名前の終わりに番号を付けました。"},
+    {Full(DiagnosticKind::CheatCountMismatch), Severity::Warning, "「cheats = 20」の数と、ファイルにあるチートの数が合いません。"},
+    {Full(DiagnosticKind::CheatMadeMasterCode), Severity::Note, "名前からマスターコードと判断し、マスターコードに入れました。"},
+    {Full(DiagnosticKind::CheatGameTitled), Severity::Note, "この名前をゲームのタイトルにしました。"},
+    {Full(DiagnosticKind::ImportWithoutGames), Severity::Error,
+     "取り込めるコードがどのファイルにもないため、リストを書き出しませんでした。"},
+    {Full(DiagnosticKind::EmulatorCodeType), Severity::Warning,
+     "エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。",
+     "35行目: 「HP」: エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
+    {Full(DiagnosticKind::UnknownCodeType), Severity::Warning,
+     "PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。",
+     "35行目: 「HP」: PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。"
+     "QUVでは正しく動きません。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)
