@@ -464,6 +464,9 @@ void CheckTextList(const Console& console, std::string_view text)
     Conversion again = Convert(console, console.TxtToBin, read);
     if (again.Error && IsFillerRefusal(read, *again.Error)) {
         again = Convert(console, console.TxtToBin, FillersUncoded(read));
+        // The characters put back are ones the device cannot show, and are said to be.
+        std::erase_if(again.Messages,
+                      [](const Diagnostic& d) { return d.Kind == DiagnosticKind::CharUnshowable; });
     }
     if (again.Error) {
         Fail(console, "the text read from a list we wrote is refused",

@@ -1,11 +1,16 @@
 // The page: chooses files, hands them to the worker, and shows what comes
-// back. Every text about a list comes from the core; the page adds only
-// the file's name and the line or offset in front of it.
+// back. Every text about a list comes from the core; the page adds the
+// file's name, the line or offset and what the line says in front of it,
+// and hints that name its own controls.
 'use strict';
 (function () {
   var ProgressAfterMs = 500;
   var DirectionNames = ['.TXT→.BIN', '.BIN→.TXT'];
   var ConsoleNames = ['Playstation', 'Saturn'];
+  var SeverityClass = ['error', 'warning', 'note'];
+  var SeverityWords = ['エラー', '警告', '情報'];
+  // A line longer than this is cut for the log; the editor shows the rest.
+  var ShownLineLength = 200;
   var Texts = {
     ready: '準備ができました。ファイルを選んでください。',
     chosen: function (n) { return n + '個のファイルを選びました。'; },
@@ -15,46 +20,56 @@
     checked: 'チェックが終了しました。',
     stopped: '中止しました。',
     stoppedFile: '中止しました。このファイルは変換されていません。',
-    noFiles: '変換元ファイルを選択してください。',
+    notRun: '中止したため変換していません',
     crashed: '内部エラーのため処理を続けられませんでした。',
     noWorker: 'このブラウザーではこのページを使えません（Web Worker を起動できません）。',
     line: function (n) { return n + '行目'; },
     offset: function (n) { return 'オフセット ' + n; },
-    download: function (name) { return name + ' を保存'; },
+    lineContent: function (n) { return n + '行目の内容: '; },
+    emptyLine: '（空の行）',
+    save: '保存',
     guide: '説明',
+    back: 'メッセージに戻る',
     ok: '変換しました',
     okWarnings: '変換しました（警告あり）',
     refused: '変換していません',
+    refusedWhenChosen: '変換できません: ',
+    changed: 'ファイルが変更されたため読めません。もう一度選んでください。',
     checkedOk: '問題はありません',
     checkedBad: '問題があります',
     hidden: function (n) { return 'ほかに' + n + '件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'; },
-    summary: function (all, failed, check) {
-      return check ? '問題のないファイル ' + (all - failed) + '個、問題のあるファイル ' + failed + '個。'
-        : '変換したファイル ' + (all - failed) + '個、変換していないファイル ' + failed + '個。';
+    summary: function (done, notDone, check) {
+      return check ? '問題のないファイル ' + done + '個、問題のあるファイル ' + notDone + '個。'
+        : '変換したファイル ' + done + '個、変換していないファイル ' + notDone + '個。';
     },
   };
 
   var form = document.getElementById('form');
   var input = document.getElementById('files');
   var drop = document.getElementById('drop');
-  var table = document.getElementById('file-table');
+  var results = document.getElementById('results');
+  var resultsHeading = document.getElementById('results-heading');
   var rows = document.getElementById('file-rows');
+  var saveAllLine = document.getElementById('save-all-line');
+  var saveAll = document.getElementById('save-all');
   var start = document.getElementById('start');
   var stop = document.getElementById('stop');
   var checkOnly = document.getElementById('check-only');
-  var log = document.getElementById('log');
+  var log = document.getElementById('log-list');
   var status = document.getElementById('status');
   var progressLine = document.getElementById('progress-line');
   var progress = document.getElementById('progress');
   var progressLabel = document.getElementById('progress-label');
-  var directionSummary = document.getElementById('direction-summary');
   var guide = document.getElementById('guide');
 
-  var files = [];      // { file, direction, output, row, resultCell, url }
+  var files = [];      // { file, direction, output, row, resultCell, url, ended }
+  var kinds = {};      // kind id → { severity, text }, from the core
   var worker = null;
   var workerReady = false;
-  var running = null;  // { check, startedAt, timer, current }
+  var running = null;  // { check, startedAt, timer, current, refusedFiles, failures, converted }
   var describeId = 0;
+  var entryCount = 0;
+  var zipUrl = null;
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -82,12 +97,24 @@
     };
   }
 
+  // The guide's entries are headed by the messages themselves, as the core words them.
+  function headGuide() {
+    Object.keys(kinds).forEach(function (kind) {
+      var heading = document.getElementById('kind-' + kind);
+      if (heading) {
+        heading.textContent = kinds[kind].text.replace(/\n/g, ' ');
+      }
+    });
+  }
+
   function onWorkerMessage(m) {
     switch (m.type) {
     case 'ready':
       workerReady = true;
       // A worker started anew after a stop says nothing: the page said it was stopped.
       if (!document.body.dataset.readyMs) {
+        m.kinds.forEach(function (k) { kinds[k.kind] = k; });
+        headGuide();
         document.body.dataset.readyMs = String(Math.round(performance.now()));
         setState('ready');
         say(files.length ? Texts.chosen(files.length) : Texts.ready);
@@ -113,9 +140,12 @@
       fileEnded(files[m.index], m);
       break;
     case 'crashed':
-      addEntry(files[m.index].file.name, null, Texts.crashed, 'error');
+      addEntry(files[m.index].file.name, null, { text: Texts.crashed, severity: 0 });
       setResult(files[m.index], Texts.refused);
+      files[m.index].ended = true;
+      running.failures += 1;
       worker.terminate();
+      workerReady = false;
       finish(Texts.crashed);
       newWorker();
       break;
@@ -125,31 +155,70 @@
     case 'done':
       running.aborted = m.aborted;
       finish((running.check ? Texts.checked : Texts.finished) + ' ' +
-        Texts.summary(files.length, running.failures, running.check));
+        Texts.summary(running.converted, running.failures, running.check));
+      break;
+    case 'zipped':
+      if (m.run === describeId && running === null) {
+        zipUrl = URL.createObjectURL(m.zip);
+        saveAll.href = zipUrl;
+        saveAll.download = m.name;
+        saveAllLine.hidden = false;
+      }
       break;
     }
   }
 
+  function convertible() {
+    return files.some(function (f) { return f.direction >= 0; });
+  }
+
+  // 変換開始 works only when the worker is ready and there is something to convert.
   function updateStart() {
-    start.disabled = !workerReady || running !== null;
+    start.disabled = !workerReady || running !== null || !convertible();
     stop.disabled = running === null;
     input.disabled = running !== null;
+  }
+
+  function forgetResults() {
+    files.forEach(function (f) {
+      if (f.url) {
+        URL.revokeObjectURL(f.url);
+        f.url = null;
+      }
+    });
+    if (zipUrl) {
+      URL.revokeObjectURL(zipUrl);
+      zipUrl = null;
+    }
+    saveAllLine.hidden = true;
+    saveAll.removeAttribute('href');
   }
 
   function chooseFiles(list) {
     if (running) {
       return;
     }
-    files.forEach(function (f) { if (f.url) { URL.revokeObjectURL(f.url); } });
+    forgetResults();
     files = Array.prototype.map.call(list, function (file) { return { file: file }; });
     rows.textContent = '';
-    table.hidden = files.length === 0;
+    results.hidden = files.length === 0;
     describeId += 1;
+    updateStart();
     worker.postMessage({ type: 'describe', id: describeId, names: files.map(function (f) { return f.file.name; }) });
   }
 
+  function guideLink(kind) {
+    if (!kind || !document.getElementById('kind-' + kind)) {
+      return null;
+    }
+    var link = document.createElement('a');
+    link.href = '#kind-' + kind;
+    link.className = 'guide-link';
+    link.textContent = Texts.guide;
+    return link;
+  }
+
   function showFiles(described) {
-    var directions = {};
     files.forEach(function (f, i) {
       f.direction = described[i].direction;
       f.output = described[i].output;
@@ -158,16 +227,18 @@
       name.scope = 'row';
       name.textContent = f.file.name;
       row.appendChild(name);
-      row.insertCell().textContent = f.direction >= 0 ? DirectionNames[f.direction] : '—';
+      var direction = row.insertCell();
+      direction.className = 'direction';
+      direction.textContent = f.direction >= 0 ? DirectionNames[f.direction] : '—';
       f.resultCell = row.insertCell();
       f.row = row;
-      if (f.direction >= 0) {
-        directions[DirectionNames[f.direction]] = true;
+      // A file of another kind is refused as soon as it is chosen, with the core's reason.
+      if (f.direction < 0) {
+        setResult(f, Texts.refusedWhenChosen + kinds['wrong-extension'].text, guideLink('wrong-extension'), 'refused');
       }
     });
-    var shown = Object.keys(directions);
-    directionSummary.textContent = shown.length ? shown.join(' / ') : 'ファイルの拡張子で決まります（.TXT→.BIN / .BIN→.TXT）。';
     say(files.length ? Texts.chosen(files.length) : Texts.ready);
+    document.body.dataset.chosen = String(describeId);
     updateStart();
   }
 
@@ -185,37 +256,80 @@
     return null;
   }
 
-  function addEntry(fileName, where, text, severity, kind) {
+  // The line a message names, as an editor shows it: its number, then its text.
+  function sourceLine(number, text) {
+    var pre = document.createElement('pre');
+    pre.className = 'source-line';
+    var spoken = document.createElement('span');
+    spoken.className = 'visually-hidden';
+    spoken.textContent = Texts.lineContent(number);
+    pre.appendChild(spoken);
+    var gutter = document.createElement('span');
+    gutter.className = 'gutter';
+    gutter.setAttribute('aria-hidden', 'true');
+    gutter.textContent = String(number);
+    pre.appendChild(gutter);
+    var code = document.createElement('code');
+    if (text.length === 0) {
+      code.className = 'empty-line';
+      code.textContent = Texts.emptyLine;
+    } else {
+      code.textContent = text.length > ShownLineLength ? text.slice(0, ShownLineLength) + '…' : text;
+    }
+    pre.appendChild(code);
+    return pre;
+  }
+
+  // One message: the file's name and place, the word for its severity, the
+  // core's text, a link to the guide, and the line it names.
+  function addEntry(fileName, where, d) {
     var item = document.createElement('li');
-    item.className = severity;
+    item.className = SeverityClass[d.severity];
+    item.id = 'message-' + (++entryCount);
+    item.tabIndex = -1;
+    var message = document.createElement('p');
+    message.className = 'message';
     var head = document.createElement('span');
     head.className = 'where';
-    head.textContent = fileName + (where ? ' ' + where : '') + ': ';
-    item.appendChild(head);
-    text.split('\n').forEach(function (line, i) {
+    head.textContent = fileName + (where ? ' ' + where : '') + ':';
+    message.appendChild(head);
+    message.appendChild(document.createTextNode(' '));
+    var severity = document.createElement('span');
+    severity.className = 'severity';
+    severity.textContent = SeverityWords[d.severity];
+    message.appendChild(severity);
+    message.appendChild(document.createTextNode(' '));
+    var text = document.createElement('span');
+    text.className = 'text';
+    (d.subject ? '「' + d.subject + '」: ' + d.text : d.text).split('\n').forEach(function (line, i) {
       if (i > 0) {
-        item.appendChild(document.createElement('br'));
+        text.appendChild(document.createElement('br'));
       }
-      item.appendChild(document.createTextNode(line));
+      text.appendChild(document.createTextNode(line));
     });
-    if (kind && document.getElementById('kind-' + kind)) {
-      var link = document.createElement('a');
-      link.href = '#kind-' + kind;
-      link.className = 'guide-link';
-      link.textContent = Texts.guide;
-      link.setAttribute('aria-label', Texts.guide + ': ' + kind);
-      item.appendChild(document.createTextNode(' '));
-      item.appendChild(link);
+    message.appendChild(text);
+    var link = guideLink(d.kind);
+    if (link) {
+      message.appendChild(document.createTextNode(' '));
+      message.appendChild(link);
     }
-    item.dataset.kind = kind || '';
+    item.appendChild(message);
+    if (typeof d.lineText === 'string') {
+      item.appendChild(sourceLine(d.line, d.lineText));
+    }
+    item.dataset.kind = d.kind || '';
     log.appendChild(item);
     return item;
   }
 
-  var SeverityClass = ['error', 'warning', 'note'];
-
-  function setResult(f, text, link) {
-    f.resultCell.textContent = text;
+  function setResult(f, text, link, className) {
+    f.resultCell.textContent = '';
+    var line = document.createElement('span');
+    line.textContent = text;
+    if (className) {
+      line.className = className;
+    }
+    f.resultCell.appendChild(line);
     if (link) {
       f.resultCell.appendChild(document.createTextNode(' '));
       f.resultCell.appendChild(link);
@@ -224,23 +338,31 @@
 
   function fileEnded(f, m) {
     var name = f.file.name;
+    f.ended = true;
     m.diagnostics.forEach(function (d) {
-      var text = d.subject ? '「' + d.subject + '」: ' + d.text : d.text;
-      addEntry(name, place(d), text, SeverityClass[d.severity], d.kind);
+      addEntry(name, place(d), d);
     });
     if (m.hidden > 0) {
-      addEntry(name, null, Texts.hidden(m.hidden), 'note');
+      addEntry(name, null, { text: Texts.hidden(m.hidden), severity: 2 });
     }
     var machine = m.machine >= 0 ? '（' + ConsoleNames[m.machine] + '）' : '';
+    if (m.unreadable) {
+      running.failures += 1;
+      setResult(f, Texts.changed, null, 'refused');
+      // Choosing the very same file again must be seen as a choice.
+      input.value = '';
+      return;
+    }
     if (m.failed) {
       running.failures += 1;
       // As the window does, a refused line also says that nothing was written.
       if (!running.check && m.diagnostics.some(function (d) { return d.line > 0 && d.severity === 0; })) {
         running.refusedFiles.push(name);
       }
-      setResult(f, (running.check ? Texts.checkedBad : Texts.refused) + machine);
+      setResult(f, (running.check ? Texts.checkedBad : Texts.refused) + machine, null, 'refused');
       return;
     }
+    running.converted += 1;
     if (running.check) {
       setResult(f, Texts.checkedOk + machine);
       return;
@@ -249,40 +371,37 @@
     var link = document.createElement('a');
     link.href = f.url;
     link.download = f.output;
-    link.textContent = f.output;
-    link.setAttribute('aria-label', Texts.download(f.output));
+    link.className = 'save';
+    link.textContent = Texts.save + '（' + f.output + '）';
     var warned = m.diagnostics.some(function (d) { return d.severity === 1; });
-    setResult(f, (warned ? Texts.okWarnings : Texts.ok) + machine, link);
+    setResult(f, (warned ? Texts.okWarnings : Texts.ok) + machine, null);
+    f.resultCell.appendChild(document.createElement('br'));
+    f.resultCell.appendChild(link);
   }
 
   function begin() {
-    if (running || !workerReady) {
-      return;
-    }
-    if (files.length === 0) {
-      say(Texts.noFiles);
-      input.focus();
+    if (running || !workerReady || !convertible()) {
       return;
     }
     log.textContent = '';
+    forgetResults();
     files.forEach(function (f) {
-      if (f.url) {
-        URL.revokeObjectURL(f.url);
-        f.url = null;
+      f.ended = f.direction < 0;
+      if (!f.ended) {
+        setResult(f, '');
       }
-      setResult(f, '');
     });
     running = {
       check: checkOnly.checked, console: chosenConsole(), startedAt: performance.now(), current: 0,
-      refusedFiles: [], failures: 0,
+      refusedFiles: [], failures: 0, converted: 0,
     };
     running.timer = setTimeout(function () { progressLine.hidden = false; }, ProgressAfterMs);
     setState('running');
     say(running.check ? Texts.checking : Texts.running);
     updateStart();
     worker.postMessage({
-      type: 'run', files: files.map(function (f) { return f.file; }), console: running.console,
-      check: running.check,
+      type: 'run', id: describeId, console: running.console, check: running.check,
+      files: files.map(function (f) { return f.direction >= 0 ? f.file : null; }),
     });
   }
 
@@ -291,13 +410,14 @@
     clearTimeout(r.timer);
     progressLine.hidden = true;
     r.refusedFiles.forEach(function (name) {
-      addEntry(name, null, r.aborted, 'error');
+      addEntry(name, null, { text: r.aborted, severity: 0 });
     });
     document.body.dataset.elapsedMs = String(Math.round(performance.now() - r.startedAt));
     running = null;
     setState('done');
     say(text);
     updateStart();
+    resultsHeading.focus();
   }
 
   function halt() {
@@ -305,14 +425,22 @@
       return;
     }
     worker.terminate();
+    workerReady = false;
     var f = files[running.current];
-    addEntry(f.file.name, null, Texts.stoppedFile, 'warning');
-    setResult(f, Texts.refused);
+    addEntry(f.file.name, null, { text: Texts.stoppedFile, severity: 1 });
+    setResult(f, Texts.refused, null, 'refused');
+    f.ended = true;
+    var notRun = 1;
+    files.forEach(function (other) {
+      if (!other.ended) {
+        setResult(other, Texts.notRun, null, 'refused');
+        notRun += 1;
+      }
+    });
     running.aborted = '';
     running.refusedFiles = [];
-    finish(Texts.stopped);
+    finish(Texts.stopped + ' ' + Texts.summary(running.converted, running.failures + notRun, running.check));
     newWorker();
-    start.focus();
   }
 
   form.addEventListener('submit', function (event) {
@@ -320,7 +448,11 @@
     begin();
   });
   stop.addEventListener('click', halt);
-  input.addEventListener('change', function () { chooseFiles(input.files); });
+  input.addEventListener('change', function () {
+    if (input.files.length) {
+      chooseFiles(input.files);
+    }
+  });
 
   ['dragenter', 'dragover'].forEach(function (type) {
     drop.addEventListener(type, function (event) {
@@ -340,18 +472,43 @@
   window.addEventListener('dragover', function (event) { event.preventDefault(); });
   window.addEventListener('drop', function (event) { event.preventDefault(); });
 
-  // A link to the guide opens it first, then goes to the entry.
+  function focusTarget(target) {
+    target.setAttribute('tabindex', '-1');
+    target.scrollIntoView();
+    target.focus();
+  }
+
+  // A link to the guide opens it first, then goes to the entry, which then
+  // leads back to the message the reader came from.
   document.addEventListener('click', function (event) {
-    var link = event.target.closest && event.target.closest('a[href^="#kind-"]');
+    var link = event.target.closest && event.target.closest('a[href^="#kind-"], a[href^="#message-"]');
     if (!link) {
       return;
     }
     event.preventDefault();
     var target = document.getElementById(link.getAttribute('href').slice(1));
-    guide.open = true;
-    target.setAttribute('tabindex', '-1');
-    target.scrollIntoView();
-    target.focus();
+    if (!target) {
+      return;
+    }
+    if (target.id.indexOf('kind-') === 0) {
+      guide.open = true;
+      var from = link.closest('li[id^="message-"]');
+      var back = target.nextElementSibling && target.nextElementSibling.classList.contains('back')
+        ? target.nextElementSibling : null;
+      if (from) {
+        if (!back) {
+          back = document.createElement('p');
+          back.className = 'back';
+          back.appendChild(document.createElement('a'));
+          target.parentNode.insertBefore(back, target.nextSibling);
+        }
+        back.firstChild.href = '#' + from.id;
+        back.firstChild.textContent = Texts.back;
+      } else if (back) {
+        back.remove();
+      }
+    }
+    focusTarget(target);
   });
 
   newWorker();

@@ -1,7 +1,8 @@
 // The page's worker: runs the core on one file after another, reading each
 // file in slices and sending back its diagnostics, its progress and its
-// output, so that the page stays responsive however long a list takes.
-// The core's module script follows this one in the same worker script.
+// output, so that the page stays responsive however long a list takes; then
+// packs the outputs into one .zip to save together. The zip library and the
+// core's module script follow this one in the same worker script.
 
 // The module would fetch its WebAssembly from the data: URL it carries, a
 // request the page's policy refuses; without fetch it decodes the URL itself.
@@ -13,6 +14,9 @@ var SliceSize = 1 << 20;
 // counts the rest, so that a million of them cannot freeze it.
 var MaxShownPerFile = 1000;
 var ProgressEveryMs = 100;
+
+// The name of the zip that holds every output of a run.
+var ZipName = 'quvconv.zip';
 
 // The file being read and the output being gathered.
 var current = null;
@@ -28,6 +32,8 @@ var Module = {
       try {
         c.slice = new Uint8Array(c.reader.readAsArrayBuffer(c.file.slice(c.position, end)));
       } catch (e) {
+        // Both browsers refuse to read a chosen file once it changed on disk.
+        c.unreadable = true;
         return -1;
       }
       c.position = end;
@@ -51,6 +57,9 @@ var Module = {
   quvWrite: function (pointer, size) {
     current.chunks.push(HEAPU8.slice(pointer, pointer + size));
   },
+  quvLineText: function (line, text) {
+    current.lineTexts[line] = text;
+  },
   quvReport: function (diagnostic) {
     if (diagnostic.line > 0 && current.shownLines >= MaxShownPerFile) {
       current.hidden += 1;
@@ -63,7 +72,10 @@ var Module = {
   },
   onRuntimeInitialized: function () {
     ready = true;
-    postMessage({ type: 'ready' });
+    var kinds = [];
+    Module.quvKind = function (kind) { kinds.push(kind); };
+    _QuvListKinds();
+    postMessage({ type: 'ready', kinds: kinds });
     var waiting = queue;
     queue = [];
     waiting.forEach(handle);
@@ -89,6 +101,10 @@ function withString(text, use) {
   }
 }
 
+function directionOf(name) {
+  return withString(name, function (pointer) { return _QuvDirectionOf(pointer); });
+}
+
 function describe(names) {
   return names.map(function (name) {
     return withString(name, function (pointer) {
@@ -107,12 +123,40 @@ function byLine(diagnostics) {
     .map(function (x) { return x.d; });
 }
 
-function processFile(file, index, choice, check) {
-  var reader = new FileReaderSync();
+function startReading(file, index) {
   current = {
-    file: file, index: index, reader: reader, position: 0, slice: new Uint8Array(0), sliceAt: 0,
-    done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [], shownLines: 0, hidden: 0,
+    file: file, index: index, reader: new FileReaderSync(), position: 0, slice: new Uint8Array(0), sliceAt: 0,
+    done: 0, reportedAt: Date.now(), chunks: [], diagnostics: [], shownLines: 0, hidden: 0, lineTexts: {},
+    unreadable: false,
   };
+}
+
+// The text of each line a message names, as the list holds it: the core
+// reads the list a second time up to the last of them, so that the first
+// reading never has to keep lines it might be asked about.
+function addLineTexts(file, index, diagnostics) {
+  var lines = diagnostics.map(function (d) { return d.line; }).filter(function (line) { return line > 0; });
+  if (lines.length === 0 || directionOf(file.name) !== 0) {
+    return;
+  }
+  lines = lines.filter(function (line, i) { return lines.indexOf(line) === i; }).sort(function (a, b) { return a - b; });
+  var before = current;
+  startReading(file, index);
+  var texts = current.lineTexts;
+  var pointer = _malloc(lines.length * 8);
+  HEAPF64.set(lines, pointer >> 3);
+  _QuvLineTexts(pointer, lines.length);
+  _free(pointer);
+  current = before;
+  diagnostics.forEach(function (d) {
+    if (d.line > 0 && Object.prototype.hasOwnProperty.call(texts, d.line)) {
+      d.lineText = texts[d.line];
+    }
+  });
+}
+
+function processFile(file, index, choice, check) {
+  startReading(file, index);
   // The core reads the file once, from the start; its first bytes tell the console.
   var modified = new Date(file.lastModified);
   var results = _malloc(16);
@@ -130,8 +174,38 @@ function processFile(file, index, choice, check) {
   }
   var diagnostics = check ? byLine(current.diagnostics) : current.diagnostics;
   var hidden = current.hidden;
+  var unreadable = current.unreadable;
+  var chunks = current.chunks;
+  if (!unreadable) {
+    addLineTexts(file, index, diagnostics);
+  }
   current = null;
-  return { machine: machine, failed: failed, games: games, diagnostics: diagnostics, hidden: hidden, output: output };
+  return {
+    machine: machine, failed: failed, games: games, diagnostics: diagnostics, hidden: hidden, output: output,
+    unreadable: unreadable, chunks: chunks,
+  };
+}
+
+// The outputs of a run in one .zip, each under the name the page offers it
+// by; two files of one name (from two folders) are told apart by a number.
+function zipOutputs(outputs) {
+  var entries = {};
+  var now = new Date();
+  outputs.forEach(function (o) {
+    var name = o.name;
+    var dot = name.lastIndexOf('.');
+    for (var n = 2; Object.prototype.hasOwnProperty.call(entries, name); n++) {
+      name = o.name.slice(0, dot) + ' (' + n + ')' + o.name.slice(dot);
+    }
+    var bytes = new Uint8Array(o.chunks.reduce(function (size, chunk) { return size + chunk.length; }, 0));
+    var at = 0;
+    o.chunks.forEach(function (chunk) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    });
+    entries[name] = [bytes, { mtime: now }];
+  });
+  return new Blob([fflate.zipSync(entries)], { type: 'application/zip' });
 }
 
 function handle(message) {
@@ -140,7 +214,11 @@ function handle(message) {
     return;
   }
   if (message.type === 'run') {
+    var outputs = [];
     message.files.forEach(function (file, index) {
+      if (file === null) {
+        return;  // refused when it was chosen
+      }
       postMessage({ type: 'file-start', index: index, total: file.size });
       var result;
       try {
@@ -150,11 +228,19 @@ function handle(message) {
         postMessage({ type: 'crashed', index: index, reason: String(e) });
         throw e;
       }
+      if (result.output) {
+        outputs.push({ name: withString(file.name, function (pointer) { return UTF8ToString(_QuvOutputName(pointer)); }),
+          chunks: result.chunks });
+      }
+      delete result.chunks;
       result.type = 'file-end';
       result.index = index;
       postMessage(result);
     });
     postMessage({ type: 'done', aborted: UTF8ToString(_QuvAbortedText()) });
+    if (outputs.length > 1) {
+      postMessage({ type: 'zipped', run: message.id, name: ZipName, zip: zipOutputs(outputs) });
+    }
   }
 }
 

@@ -47,6 +47,8 @@ JobRequest JobFor(const ConversionRequest& request, JobMode mode)
     JobRequest job;
     job.SourcePath = request.SourcePath;
     job.Console = request.Machine;
+    // The window's console is chosen by design, whatever the list says.
+    job.QuietConsoleChoice = true;
     job.Direction = request.Direction;
     job.Mode = mode;
     job.OutputPath = request.OutputPath;

@@ -94,6 +94,16 @@ ConversionError WithSystemReason(const ConversionError& error, const PlannedSour
     return ConversionError(std::move(d));
 }
 
+// A list read as the other console than its first bytes name; none when they agree or say nothing.
+std::optional<DiagnosticKind> Contradiction(const JobRequest& request, const PlannedSource& source)
+{
+    if (request.QuietConsoleChoice || !source.Detected() || *source.Detected() == source.Console()) {
+        return std::nullopt;
+    }
+    return *source.Detected() == Machine::Playstation ? DiagnosticKind::PlaystationListAsSaturn
+                                                      : DiagnosticKind::SaturnListAsPlaystation;
+}
+
 ConversionResult Convert(const JobRequest& request, PlannedSource& source, const std::u16string& outputPath,
                          ConversionHost& host)
 {
@@ -170,6 +180,7 @@ std::optional<Direction> DirectionOfName(std::u16string_view name)
 struct PlannedSource::State {
     quv::Direction Direction = Direction::TxtToBin;
     Machine Console = Machine::Playstation;
+    std::optional<Machine> Detected;
     SourceTime Modified{};
     std::optional<SourceFile> File;
     std::optional<HeadReplay> Replay;
@@ -209,7 +220,8 @@ PlannedSource::PlannedSource(const JobRequest& request) : state_(new State)
     }
     s.Stream.emplace(&*s.Replay);
     const std::string_view head = s.Replay->Head();
-    const auto console = request.Console ? request.Console : DetectMachine(head, s.Direction);
+    s.Detected = DetectMachine(head, s.Direction);
+    const auto console = request.Console ? request.Console : s.Detected;
     if (!console) {
         // An empty list says more about itself than about its console.
         throw head.empty() ? ConversionError::EmptySource() : Refusal(DiagnosticKind::ConsoleUnknown);
@@ -227,6 +239,11 @@ Direction PlannedSource::Direction() const
 Machine PlannedSource::Console() const
 {
     return state_->Console;
+}
+
+std::optional<Machine> PlannedSource::Detected() const
+{
+    return state_->Detected;
 }
 
 const SourceTime& PlannedSource::Modified() const
@@ -260,6 +277,9 @@ JobResult RunJob(const JobRequest& request, ConversionHost& host)
     try {
         PlannedSource source(request);
         result.Console = source.Console();
+        if (const auto contradiction = Contradiction(request, source)) {
+            named.Report(Diagnostic{.Kind = *contradiction});
+        }
         outputPath = OutputPathOf(request, source.Direction());
         const ConversionResult run = request.Mode == JobMode::Check ? Check(request, source, named)
                                                                     : Convert(request, source, outputPath, named);

@@ -36,6 +36,9 @@ struct JobRequest {
     std::istream* SourceStream = nullptr;
     SourceTime SourceModified{};
     std::optional<Machine> Console;           // none: told from the list's first bytes
+    // A console given against what the list's first bytes say is reported,
+    // unless the front end's choice is its own design (the window's).
+    bool QuietConsoleChoice = false;
     std::optional<quv::Direction> Direction;  // none: from the name's extension
     JobMode Mode = JobMode::Convert;
     // Empty: beside the source, with the other extension. A front end
@@ -68,6 +71,8 @@ public:
 
     quv::Direction Direction() const;
     Machine Console() const;
+    // What the list's first bytes say, whether or not a console was given.
+    std::optional<Machine> Detected() const;
     const SourceTime& Modified() const;
     std::istream& Stream();
     // Raises SourceUnreadable, with the system's reason, when a read failed.

@@ -43,6 +43,10 @@ constexpr std::array Rows = {
     CatalogueRow{SizeOverLimit, "size-over-limit", Warning, Nothing,
                  u"ファイルサイズが32kByteを超えました。({size}Byte)\nこのファイルはQUVにロードすることは出来ません。"},
     CatalogueRow{ListCutShort, "list-cut-short", Warning, Offset, u"ファイルが途中で終わっています。(オフセット {offset})"},
+    CatalogueRow{PlaystationListAsSaturn, "playstation-list-as-saturn", Warning, Nothing,
+                 u"このファイルは Playstation のリストですが、Saturn のリストとして読みました。"},
+    CatalogueRow{SaturnListAsPlaystation, "saturn-list-as-playstation", Warning, Nothing,
+                 u"このファイルは Saturn のリストですが、Playstation のリストとして読みました。"},
     // What a check found out besides problems.
     CatalogueRow{ListSize, "list-size", Note, Nothing, u"変換後のファイルサイズは{size}Byteです。"},
     CatalogueRow{GamesRead, "games-read", Note, Nothing, u"{count}本のゲームを読み込みました。"},

@@ -39,6 +39,10 @@ enum class DiagnosticKind {
     TooManyMasterCodes,
     SizeOverLimit,
     ListCutShort,
+    // The console chosen is not the one the list's first bytes name: the list
+    // is read as chosen. With two consoles, the kind names both.
+    PlaystationListAsSaturn,
+    SaturnListAsPlaystation,
     // What a check found out besides problems.
     ListSize,
     GamesRead,

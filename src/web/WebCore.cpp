@@ -1,15 +1,19 @@
 // The page's way into the core. The page's worker streams a file in through
 // QuvRead and takes the output back through QuvWrite as it is written, so
 // that neither a 100 MB source nor its output is ever held whole in the
-// module's memory; every diagnostic goes up as a value through QuvReport.
+// module's memory; every diagnostic goes up as a value through QuvReport,
+// and the lines they name come back as the list holds them through QuvLineText.
 
 #include "app/Job.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
+#include "codelist/TextLineReader.h"
 
 #include <emscripten.h>
 
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <ios>
 #include <istream>
 #include <ostream>
@@ -23,6 +27,10 @@ EM_JS(void, QuvReport, (const char* kind, int severity, double line, double offs
                         const char* text, const char* subject), {
     Module.quvReport({kind: UTF8ToString(kind), severity: severity, line: line, offset: offset, value: value,
                       text: UTF8ToString(text), subject: UTF8ToString(subject)});
+});
+EM_JS(void, QuvLineText, (double line, const char* text), { Module.quvLineText(line, UTF8ToString(text)); });
+EM_JS(void, QuvKind, (const char* kind, int severity, const char* text), {
+    Module.quvKind({kind: UTF8ToString(kind), severity: severity, text: UTF8ToString(text)});
 });
 // clang-format on
 
@@ -85,12 +93,21 @@ private:
     std::array<char, ChunkSize> buffer_{};
 };
 
-// What the page adds to the core's sentence of a kind: how to do it with
-// the page's own controls.
+// What to do, in the page's own controls; the core's sentences name no front end's controls.
 std::u16string_view PageHint(DiagnosticKind kind)
 {
-    return kind == DiagnosticKind::ConsoleUnknown ? u"対象ゲーム機で Playstation または Saturn を選んでください。"
-                                                  : std::u16string_view();
+    switch (kind) {
+    case DiagnosticKind::ConsoleUnknown: return u"対象ゲーム機で Playstation または Saturn を選んでください。";
+    // A file the page can no longer read was there when it was chosen.
+    case DiagnosticKind::SourceUnreadable:
+        return u"選んだ後でファイルが変更されたか、移動または削除されました。もう一度ファイルを選んでください。";
+    default: return {};
+    }
+}
+
+std::u16string PageText(const Diagnostic& d)
+{
+    return quv::DiagnosticText(d) + std::u16string(PageHint(d.Kind));
 }
 
 class PageHost final : public quv::ConversionHost {
@@ -98,7 +115,7 @@ public:
     bool PollStop() override { return false; }
     void Report(const Diagnostic& d) override
     {
-        const std::u16string text = quv::DiagnosticText(d) + std::u16string(PageHint(d.Kind));
+        const std::u16string text = PageText(d);
         QuvReport(std::string(quv::KindName(d.Kind)).c_str(), static_cast<int>(d.Severity()),
                   static_cast<double>(d.Line), static_cast<double>(d.Offset), static_cast<double>(d.Value),
                   quv::ToUtf8(text).c_str(), quv::ToUtf8(d.Subject).c_str());
@@ -153,6 +170,46 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
     *failed = result.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
     *games = static_cast<double>(result.Games);
     return result.Console ? static_cast<int>(*result.Console) : -1;
+}
+
+// Each line of the list named in `lines` (ascending line numbers), decoded
+// as the converter decodes it, to QuvLineText; a line the list does not
+// reach, or cannot be read to, is left out.
+EMSCRIPTEN_KEEPALIVE void QuvLineTexts(const double* lines, int count)
+{
+    PageSource sourceBuffer;
+    std::istream source(&sourceBuffer);
+    try {
+        quv::TextLineReader reader(source);
+        std::u16string text;
+        std::int64_t number = 0;
+        for (int next = 0; next < count && reader.Next(text);) {
+            ++number;
+            if (static_cast<double>(number) == lines[next]) {
+                QuvLineText(static_cast<double>(number), quv::ToUtf8(text).c_str());
+                ++next;
+            }
+        }
+    } catch (const std::exception&) {
+        // What was read is shown; the message itself already says the file could not be read.
+    }
+}
+
+// Every kind of diagnostic, its severity and its text as the page shows it,
+// with "N" for each number, to QuvKind: the page's guide is headed by them.
+EMSCRIPTEN_KEEPALIVE void QuvListKinds()
+{
+    // A number no sentence holds of itself stands for each of its numbers.
+    constexpr std::int64_t Number = 987654321;
+    const std::u16string number = quv::Decimal(Number);
+    for (const DiagnosticKind kind : quv::AllDiagnosticKinds()) {
+        const Diagnostic d{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number};
+        std::u16string text = PageText(d);
+        for (auto at = text.find(number); at != std::u16string::npos; at = text.find(number, at)) {
+            text.replace(at, number.size(), u"N");
+        }
+        QuvKind(std::string(quv::KindName(kind)).c_str(), static_cast<int>(d.Severity()), quv::ToUtf8(text).c_str());
+    }
 }
 
 // The system's text for a refused conversion, for the page to add after its error.

@@ -90,6 +90,29 @@ TEST(CommandLine, AsksForTheConsoleWhenTheFileDoesNotTell)
     EXPECT_EQ(result.Err, "plain.txt: " + ask + "odd.bin: " + ask);
 }
 
+// The list is read as the console given, and the user hears that the list itself says otherwise.
+TEST(CommandLine, WarnsWhenTheConsoleGivenIsNotTheOneTheListNames)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "ss.txt", CrLfLines({"#--- Saturn MYLIST ---"}) + ExampleText);
+    WriteFile(folder / "ps.txt", ExampleText);
+    ASSERT_EQ(RunCli(folder.Path(), {"--console", "ps", "ps.txt"}).ExitCode, 0);
+
+    auto result = RunCli(folder.Path(), {"--console", "ps", "ss.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "ss.txt: このファイルは Saturn のリストですが、Playstation のリストとして読みました。\n");
+    EXPECT_EQ(ReadFile(folder / "ss.bin"), ReadFile(folder / "ps.bin"));
+
+    result = RunCli(folder.Path(), {"--console", "saturn", "ps.bin"});
+    EXPECT_TRUE(result.Err.starts_with("ps.bin: このファイルは Playstation のリストですが、Saturn のリストとして読みました。\n"))
+        << result.Err;
+
+    // A console given that agrees with the list says nothing.
+    result = RunCli(folder.Path(), {"--console", "ps", "ps.bin"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+}
+
 // Every problem of each list, one line each in the form editors read, and nothing written.
 TEST(CommandLine, CheckReportsEveryProblemAndWritesNothing)
 {

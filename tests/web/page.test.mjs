@@ -1,16 +1,17 @@
-// quvconv.html in a real browser: the same bytes as the command-line
-// program, the same messages, and nothing sent anywhere.
+// quvconv.html in real browsers, each test once in each: the same bytes as
+// the command-line program, the same messages, the everyday loop of fixing
+// a list and converting it again, and nothing sent anywhere.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  chooseFiles, cliPath, convert, download, downloadLinks, launch, logEntries, networkAndErrors, openPage,
-  temporaryFolder,
+  accessibilityViolations, browsers, chooseFiles, cliPath, convert, download, downloadLinks, launch, logEntries,
+  logLines, networkAndErrors, openPage, results, setChoices, temporaryFolder, zipContents,
 } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -18,135 +19,271 @@ const examples = {
   ps: path.join(here, '..', 'data', 'example-ps.txt'),
   ss: path.join(here, 'example-ss.txt'),
 };
+const SeverityWords = { error: 'エラー', warning: '警告', note: '情報' };
 
 function assertNothingLeft(report) {
   assert.deepEqual(report, { foreign: [], violations: [], problems: [] });
 }
 
 // The log entries the page should show for `file`: the command line's
-// diagnostics, each after the file's name and its line or offset.
+// diagnostics, each after the file's name, its line or offset and the word
+// for its severity.
 function commandLineEntries(file, args) {
-  let output;
-  try {
-    output = execFileSync(cliPath, [...args, '--json', path.basename(file)], { cwd: path.dirname(file) });
-  } catch (failed) {
-    output = failed.stdout;
-  }
+  // A check speaks on standard output, a conversion on standard error.
+  const run = spawnSync(cliPath, [...args, '--json', path.basename(file)], { cwd: path.dirname(file) });
+  const output = run.stdout.length ? run.stdout : run.stderr;
   return output.toString().trim().split('\n').map((line) => JSON.parse(line)).map((d) => {
     const where = d.line ? ` ${d.line}行目` : d.offset !== undefined ? ` オフセット ${d.offset}` : '';
-    return `${d.file}${where}: ${d.message.replaceAll('\n', '')} 説明`;
+    return `${d.file}${where}: ${SeverityWords[d.severity]} ${d.message.replaceAll('\n', '')} 説明`;
   });
 }
 
+// A list's lines in code page 932 (`latin1` keeps each byte as it is written), CR LF.
 function writeLines(file, lines) {
   fs.writeFileSync(file, Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1'));
 }
 
-test('the worked examples of both consoles, both ways and all at once, give the command line\'s bytes', async (t) => {
-  const work = temporaryFolder(t);
-  const txt = path.join(work, 'txt');
-  const bin = path.join(work, 'bin');
-  const downloads = path.join(work, 'downloads');
-  [txt, bin, downloads].forEach((folder) => fs.mkdirSync(folder));
-  // The command line converts each source beside itself; the page reads the very same sources.
-  const cases = [];
-  for (const [console, example] of Object.entries(examples)) {
-    const text = path.join(txt, `${console}.txt`);
-    fs.copyFileSync(example, text);
-    execFileSync(cliPath, [text]);
-    const binary = path.join(bin, `${console}.bin`);
-    fs.copyFileSync(path.join(txt, `${console}.bin`), binary);
-    // The text written from a binary list names the binary's time.
-    fs.utimesSync(binary, new Date('2024-02-29T23:58:07'), new Date('2024-02-29T23:58:07'));
-    execFileSync(cliPath, [binary]);
-    cases.push({ source: text, output: `${console}.bin`, expected: fs.readFileSync(path.join(txt, `${console}.bin`)) });
-    cases.push({ source: binary, output: `${console}.txt`, expected: fs.readFileSync(path.join(bin, `${console}.txt`)) });
-  }
+// Shift JIS for "ﾃｽﾄ･": half-width katakana, one byte each.
+const KatakanaWithFiller = '"\xC3\xBD\xC4\xA5"';
 
-  const browser = await launch(t);
-  const page = await openPage(browser, downloads);
-  await chooseFiles(page, cases.map((c) => c.source));
-  assert.deepEqual(
-    await page.$$eval('#file-rows tr', (rows) => rows.map((row) => row.cells[1].textContent)),
-    ['.TXT→.BIN', '.BIN→.TXT', '.TXT→.BIN', '.BIN→.TXT']);
-  await convert(page);
+// A list of `games` one-code games, in the format the device's lists are written in.
+function writeManyGames(file, games) {
+  const game = Buffer.from('"GAME"\r\n"HP"\r\n8009C3E0 03E7\r\n.end\r\n', 'latin1');
+  fs.writeFileSync(file, Buffer.concat([Buffer.from('#--- Playstation BIG ---\r\n'), Buffer.alloc(game.length * games, game)]));
+}
 
-  assert.deepEqual(await logEntries(page), []);
-  assert.deepEqual((await downloadLinks(page)).sort(), cases.map((c) => c.output).sort());
-  for (const c of cases) {
-    assert.deepEqual(await download(page, downloads, c.output), c.expected, c.output);
-  }
-  assertNothingLeft(await networkAndErrors(page));
-});
+for (const { name: browserName, readsChangedFile } of browsers) {
+  describe(browserName, () => {
+    test('the worked examples of both consoles, both ways and all at once, give the command line\'s bytes, one by one and in one zip', async (t) => {
+      const work = temporaryFolder(t);
+      const txt = path.join(work, 'txt');
+      const bin = path.join(work, 'bin');
+      [txt, bin].forEach((folder) => fs.mkdirSync(folder));
+      // The command line converts each source beside itself; the page reads the very same sources.
+      const cases = [];
+      for (const [console, example] of Object.entries(examples)) {
+        const text = path.join(txt, `${console}.txt`);
+        fs.copyFileSync(example, text);
+        execFileSync(cliPath, [text]);
+        const binary = path.join(bin, `${console}.bin`);
+        fs.copyFileSync(path.join(txt, `${console}.bin`), binary);
+        // The text written from a binary list names the binary's time.
+        fs.utimesSync(binary, new Date('2024-02-29T23:58:07'), new Date('2024-02-29T23:58:07'));
+        execFileSync(cliPath, [binary]);
+        cases.push({ source: text, output: `${console}.bin`, expected: fs.readFileSync(path.join(txt, `${console}.bin`)) });
+        cases.push({ source: binary, output: `${console}.txt`, expected: fs.readFileSync(path.join(bin, `${console}.txt`)) });
+      }
 
-test('a refused list names its line and offers nothing; the other files convert', async (t) => {
-  const work = temporaryFolder(t);
-  const refused = path.join(work, 'refused.txt');
-  writeLines(refused, ['"GAME"', '"HP"', '8009C3E0 03E7', '8009C3E 03E7', '.end']);
-  const empty = path.join(work, 'empty.txt');
-  fs.writeFileSync(empty, '');
-  const notes = path.join(work, 'notes.doc');
-  fs.writeFileSync(notes, 'not a list');
-  const good = path.join(work, 'good.txt');
-  fs.copyFileSync(examples.ps, good);
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, cases.map((c) => c.source));
+      assert.deepEqual(
+        await page.$$eval('#file-rows tr', (rows) => rows.map((row) => row.cells[1].textContent)),
+        ['.TXT→.BIN', '.BIN→.TXT', '.TXT→.BIN', '.BIN→.TXT']);
+      await convert(page);
 
-  const browser = await launch(t);
-  const page = await openPage(browser);
-  await chooseFiles(page, [refused, empty, notes, good]);
-  await convert(page, { console: 0 });
+      assert.deepEqual(await logEntries(page), []);
+      // Focus is on the results, so that the next Tab reaches the first 保存.
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'results-heading');
+      assert.deepEqual(await page.$$eval('#file-rows a[download]', (links) => links.map((link) => link.textContent)),
+        cases.map((c) => `保存（${c.output}）`));
+      for (const c of cases) {
+        assert.deepEqual(await download(page, c.output), c.expected, c.output);
+      }
+      await page.waitForSelector('#save-all[download]');
+      const zip = zipContents(await download(page, await page.$eval('#save-all', (link) => link.download)));
+      assert.deepEqual(zip, Object.fromEntries(cases.map((c) => [c.output, c.expected])));
+      assertNothingLeft(await networkAndErrors(page));
+    });
 
-  assert.deepEqual(await logEntries(page), [
-    'refused.txt 4行目: コードの書式が正しくありません。 説明',
-    'empty.txt: 変換元ファイルが空です。 説明',
-    'notes.doc: 変換元ファイルの拡張子が正しくありません。 説明',
-    'refused.txt: 変換を中止しました。',
-  ]);
-  assert.deepEqual(await downloadLinks(page), ['good.bin']);
-  // The entry's link leads to the guide's entry for its kind, inside the page.
-  await page.click('[role="log"] li a[href="#kind-bad-code-line"]');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'kind-bad-code-line');
-  assert.equal(await page.$eval('#guide', (guide) => guide.open), true);
-  assertNothingLeft(await networkAndErrors(page));
-});
+    test('a refused list shows its line as written and the word エラー; a file of another kind is refused when chosen', async (t) => {
+      const work = temporaryFolder(t);
+      const refused = path.join(work, 'refused.txt');
+      writeLines(refused, ['#--- Playstation MINE ---', '"GAME"', KatakanaWithFiller, '8009C3E0 03E7', '.end']);
+      const empty = path.join(work, 'empty.txt');
+      fs.writeFileSync(empty, '');
+      const notes = path.join(work, 'notes.doc');
+      fs.writeFileSync(notes, 'not a list');
+      const good = path.join(work, 'good.txt');
+      fs.copyFileSync(examples.ps, good);
 
-test('check mode lists every fault of a list and writes nothing', async (t) => {
-  const work = temporaryFolder(t);
-  const faults = path.join(work, 'faults.txt');
-  writeLines(faults, [
-    '"GAME"', '"HP"', '8009C3E0 03E7', 'XYZ', '"EMPTY"', '"NAME', '8009C3E0 0001', '.end',
-    '""', '"HP"', '8009C3E0 03E7', '.end',
-  ]);
-  const downloads = path.join(work, 'downloads');
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, [refused, empty, notes, good]);
+      assert.equal(await page.$eval('#file-rows tr:nth-child(3) td:last-child', (cell) => cell.textContent),
+        '変換できません: 変換元ファイルの拡張子が正しくありません。 説明');
+      await convert(page);
 
-  const browser = await launch(t);
-  const page = await openPage(browser, downloads);
-  await chooseFiles(page, [faults]);
-  await convert(page, { check: true, console: 0 });
+      assert.deepEqual(await logEntries(page), [
+        'refused.txt 3行目: エラー タイトルやコード名に「･」は使えません。 説明',
+        'empty.txt: エラー 変換元ファイルが空です。 説明',
+        'refused.txt: エラー 変換を中止しました。',
+      ]);
+      assert.deepEqual(await logLines(page), ['"ﾃｽﾄ･"', null, null]);
+      assert.deepEqual(await results(page), [
+        '変換していません（Playstation）', '変換していません', '変換できません: 変換元ファイルの拡張子が正しくありません。 説明',
+        '変換しました（Playstation）保存（good.bin）',
+      ]);
+      assert.deepEqual(await downloadLinks(page), ['good.bin']);
 
-  const entries = await logEntries(page);
-  assert.deepEqual(entries, commandLineEntries(faults, ['--check', '--console', 'ps']));
-  assert.deepEqual(entries.map((entry) => entry.match(/^faults\.txt (\d+)行目/)?.[1]).filter(Boolean),
-    ['4', '5', '6', '9']);
-  assert.deepEqual(await downloadLinks(page), []);
-  assert.deepEqual(fs.readdirSync(work).sort(), ['faults.txt']);
-  assertNothingLeft(await networkAndErrors(page));
-});
+      // The entry's link leads to the guide's entry, headed by the message itself, and back.
+      await page.click('[role="log"] li:first-child a[href="#kind-filler-in-name"]');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'kind-filler-in-name');
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'タイトルやコード名に「･」は使えません。');
+      assert.equal(await page.$eval('#guide', (guide) => guide.open), true);
+      await page.click('#kind-filler-in-name + .back a');
+      assert.equal(await page.evaluate(() => document.activeElement.textContent.startsWith('refused.txt 3行目')), true);
+      assertNothingLeft(await networkAndErrors(page));
+    });
 
-test('a list with a fault on every line shows its first thousand and counts the rest', async (t) => {
-  const work = temporaryFolder(t);
-  const noise = path.join(work, 'noise.txt');
-  writeLines(noise, ['"GAME"', '"HP"', ...Array(1005).fill('XYZ'), '.end']);
+    test('a list fixed on disk after a refusal converts again, asked for again where the browser will not read it', async (t) => {
+      const work = temporaryFolder(t);
+      const list = path.join(work, 'list.txt');
+      writeLines(list, ['#--- Playstation MINE ---', '"GAME"', '"HP"', '8009C3E 03E7', '.end']);
 
-  const browser = await launch(t);
-  const page = await openPage(browser);
-  await chooseFiles(page, [noise]);
-  await convert(page, { check: true, console: 0 });
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, [list]);
+      await convert(page);
+      assert.deepEqual(await logLines(page), ['8009C3E 03E7', null]);
 
-  const entries = await logEntries(page);
-  assert.equal(entries.filter((entry) => entry.startsWith('noise.txt 3行目: ')).length, 1);
-  assert.equal(entries.filter((entry) => /^noise\.txt \d+行目: /.test(entry)).length, 1000);
-  assert.ok(entries.includes('noise.txt: 1本のゲームを読み込みました。 説明'), entries.slice(-2).join('\n'));
-  assert.ok(entries.includes('noise.txt: ほかに5件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'),
-    entries.slice(-2).join('\n'));
-  assertNothingLeft(await networkAndErrors(page));
-});
+      writeLines(list, ['#--- Playstation MINE ---', '"GAME"', '"HP"', '8009C3E0 03E7', '.end']);
+      await convert(page);
+      if (!readsChangedFile) {
+        assert.deepEqual(await results(page), ['ファイルが変更されたため読めません。もう一度選んでください。']);
+        assert.deepEqual(await logEntries(page), [
+          'list.txt: エラー 変換元ファイルを開けません。選んだ後でファイルが変更されたか、移動または削除されました。もう一度ファイルを選んでください。 説明',
+        ]);
+        // The very same file, chosen again.
+        await chooseFiles(page, [list]);
+        await convert(page);
+      }
+      assert.deepEqual(await logEntries(page), []);
+      assert.deepEqual(await results(page), ['変換しました（Playstation）保存（list.bin）']);
+      assertNothingLeft(await networkAndErrors(page));
+    });
+
+    test('a console chosen against the file is read as chosen, with the command line\'s warning', async (t) => {
+      const work = temporaryFolder(t);
+      const list = path.join(work, 'list.txt');
+      fs.copyFileSync(examples.ss, list);
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, [list]);
+      await convert(page, { console: 0 });
+      assert.deepEqual(await logEntries(page), commandLineEntries(list, ['--console', 'ps']));
+      assert.deepEqual(await logEntries(page), [
+        'list.txt: 警告 このファイルは Saturn のリストですが、Playstation のリストとして読みました。 説明',
+      ]);
+      assert.deepEqual(await results(page), ['変換しました（警告あり）（Playstation）保存（list.bin）']);
+      assertNothingLeft(await networkAndErrors(page));
+    });
+
+    test('check mode lists every fault of a list, with its line, and writes nothing', async (t) => {
+      const work = temporaryFolder(t);
+      const faults = path.join(work, 'faults.txt');
+      writeLines(faults, [
+        '"GAME"', '"HP"', '8009C3E0 03E7', 'XYZ', '"EMPTY"', '"NAME', '8009C3E0 0001', '.end',
+        '""', '"HP"', '8009C3E0 03E7', '.end',
+      ]);
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, [faults]);
+      await convert(page, { check: true, console: 0 });
+
+      const entries = await logEntries(page);
+      assert.deepEqual(entries, commandLineEntries(faults, ['--check', '--console', 'ps']));
+      assert.deepEqual(entries.map((entry) => entry.match(/^faults\.txt (\d+)行目/)?.[1]).filter(Boolean),
+        ['4', '5', '6', '9']);
+      assert.deepEqual((await logLines(page)).filter((line) => line !== null), ['XYZ', '"EMPTY"', '"NAME', '""']);
+      assert.deepEqual(await downloadLinks(page), []);
+      assert.deepEqual(fs.readdirSync(work).sort(), ['faults.txt']);
+      assertNothingLeft(await networkAndErrors(page));
+    });
+
+    test('a list with a fault on every line shows its first thousand and counts the rest', async (t) => {
+      const work = temporaryFolder(t);
+      const noise = path.join(work, 'noise.txt');
+      writeLines(noise, ['"GAME"', '"HP"', ...Array(1005).fill('XYZ'), '.end']);
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, [noise]);
+      await convert(page, { check: true, console: 0 });
+
+      const entries = await logEntries(page);
+      assert.equal(entries.filter((entry) => entry.startsWith('noise.txt 3行目: ')).length, 1);
+      assert.equal(entries.filter((entry) => /^noise\.txt \d+行目: /.test(entry)).length, 1000);
+      assert.ok(entries.includes('noise.txt: 情報 1本のゲームを読み込みました。 説明'), entries.slice(-2).join('\n'));
+      assert.ok(entries.includes('noise.txt: 情報 ほかに5件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'),
+        entries.slice(-2).join('\n'));
+      assertNothingLeft(await networkAndErrors(page));
+    });
+
+    test('a stop says which files were not converted, and the next start works at once', async (t) => {
+      const work = temporaryFolder(t);
+      const names = ['1.txt', '2.txt', '3.txt', '4.txt', '5.txt'].map((name) => path.join(work, name));
+      names.forEach((name) => fs.copyFileSync(examples.ps, name));
+      // Long enough that the stop lands while it is being read.
+      writeManyGames(names[1], 3000000);
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseFiles(page, names);
+      await setChoices(page);
+      await page.click('#start');
+      await page.waitForFunction(() => document.getElementById('progress-label').textContent.endsWith('(2/5)'));
+      await page.click('#stop');
+      await page.waitForSelector('body[data-state="done"]');
+
+      const notRun = '中止したため変換していません';
+      assert.deepEqual(await results(page), ['変換しました（Playstation）保存（1.bin）', '変換していません', notRun, notRun, notRun]);
+      assert.equal(await page.$eval('#status', (s) => s.textContent), '中止しました。 変換したファイル 1個、変換していないファイル 4個。');
+      assert.deepEqual(await logEntries(page), ['2.txt: 警告 中止しました。このファイルは変換されていません。']);
+      // 変換開始 is offered only once it works; then one press converts.
+      await page.waitForSelector('#start:not([disabled])');
+      await chooseFiles(page, [names[0], names[2]]);
+      await page.click('#start');
+      await page.waitForSelector('body[data-state="done"]');
+      assert.deepEqual(await results(page), ['変換しました（Playstation）保存（1.bin）', '変換しました（Playstation）保存（3.bin）']);
+      assertNothingLeft(await networkAndErrors(page));
+    });
+
+    test('axe-core finds nothing before, during and after a conversion, a refusal and a check', async (t) => {
+      const work = temporaryFolder(t);
+      const good = path.join(work, 'good.txt');
+      fs.copyFileSync(examples.ps, good);
+      const refused = path.join(work, 'refused.txt');
+      writeLines(refused, ['"GAME"', '"HP"', '8009C3E 03E7', '.end']);
+      const notes = path.join(work, 'notes.doc');
+      fs.writeFileSync(notes, 'not a list');
+      const big = path.join(work, 'big.txt');
+      writeManyGames(big, 3000000);
+
+      const browser = await launch(t, browserName);
+      for (const width of [900, 390]) {
+        const page = await openPage(browser, { width });
+        const audits = {};
+        audits.ready = await accessibilityViolations(page);
+        await chooseFiles(page, [good, refused, notes]);
+        audits.chosen = await accessibilityViolations(page);
+        await convert(page, { console: 0 });
+        await page.click('[role="log"] li:first-child a.guide-link');
+        audits.converted = await accessibilityViolations(page);
+        await convert(page, { check: true, console: 0 });
+        audits.checked = await accessibilityViolations(page);
+        await chooseFiles(page, [big]);
+        await setChoices(page);
+        await page.click('#start');
+        await page.waitForSelector('#progress-line:not([hidden])');
+        audits.running = await accessibilityViolations(page);
+        await page.click('#stop');
+        audits.stopped = await accessibilityViolations(page);
+        assert.deepEqual(audits, { ready: [], chosen: [], converted: [], checked: [], running: [], stopped: [] }, `${width} px`);
+        assertNothingLeft(await networkAndErrors(page));
+      }
+    });
+  });
+}

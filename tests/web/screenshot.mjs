@@ -1,12 +1,13 @@
-// Takes the README's picture of the page: two lists converted, one of them refused.
-//   node screenshot.mjs PAGE OUT.png
+// Takes the README's picture of the page: two lists converted, one of them
+// refused, at the usual width or at a phone's (390).
+//   node screenshot.mjs PAGE OUT.png [WIDTH]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const [pagePath, out] = process.argv.slice(2);
+const [pagePath, out, width = '900'] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quvconv-shot-'));
 fs.copyFileSync(path.join(here, '..', 'data', 'example-ps.txt'), path.join(work, 'GAME.TXT'));
@@ -15,7 +16,7 @@ const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(work, 'profile'),
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--lang=ja-JP'],
-  defaultViewport: { width: 900, height: 700 },
+  defaultViewport: { width: Number(width), height: Number(width) < 600 ? 1100 : 760 },
 });
 const page = await browser.newPage();
 await page.goto(pathToFileURL(path.resolve(pagePath)).href);
@@ -26,7 +27,6 @@ await page.waitForFunction(() => document.querySelectorAll('#file-rows tr').leng
 await page.click('input[name="console"][value="0"]');
 await page.click('#start');
 await page.waitForSelector('body[data-state="done"]');
-await page.focus('#start');
 await page.screenshot({ path: out });
 await browser.close();
 fs.rmSync(work, { recursive: true, force: true });
