@@ -55,24 +55,16 @@ public:
     // A list read through the converters; Stopped when the user stopped it.
     ConversionEnd List(const std::u16string& path, std::vector<ListGame>& games)
     {
+        // A list that does not tell its console is read as the build's, as a conversion with --console reads it.
         JobRequest job;
         job.SourcePath = path;
-        std::optional<PlannedSource> source;
-        try {
-            source.emplace(job);
-        } catch (const ConversionError& error) {
-            // A list that does not tell its console is read as the build's, as a conversion with --console reads it.
-            if (error.Kind() != DiagnosticKind::ConsoleUnknown) {
-                throw;
-            }
-            job.Console = console_;
-            source.emplace(job);
-        }
-        if (source->Console() != console_) {
+        job.Console = console_;
+        PlannedSource source(job);
+        if (source.Detected() && *source.Detected() != console_) {
             throw ConversionError(Diagnostic{.Kind = DiagnosticKind::BuildConsoleDiffers});
         }
-        ListRead read = ReadListGames(source->Stream(), console_, source->Direction(), host_);
-        source->CheckRead();
+        ListRead read = ReadListGames(source.Stream(), console_, source.Direction(), host_);
+        source.CheckRead();
         games = std::move(read.Games);
         return read.End;
     }
