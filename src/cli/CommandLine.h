@@ -40,6 +40,12 @@ int UsageError(std::string_view command, std::string_view message);
 // The options several commands share.
 void AddConsoleOption(CLI::App& app, std::string& console, const std::string& help);
 void AddJsonFlag(CLI::App& app, bool& json);
+// The console of the commands that read lists and cheat files together.
+inline constexpr const char* BuildConsoleHelp =
+    "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）";
+// An optional --console: its machine, or the usage error's exit status for a name that is none.
+std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
+                                        std::optional<Machine>& console);
 inline OutputForm FormOf(bool json)
 {
     return json ? OutputForm::Json : OutputForm::Text;
