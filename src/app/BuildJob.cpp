@@ -276,16 +276,21 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
     const std::vector<fs::path> paths = PartPaths(output, parts.size(), request.Split);
     for (const fs::path& path : paths) {
         std::error_code error;
+        // Only a file that exists can be a source: a build of thousands of
+        // files looks at each of them only for the outputs already there.
+        if (!fs::exists(path, error)) {
+            continue;
+        }
+        if (!request.Force) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = path.u16string()});
+            return ConversionOutcome::Failed;
+        }
         // The sources are never written, not even by a name that leads back to one.
         for (const std::u16string& source : request.SourcePaths) {
             if (fs::equivalent(fs::path(source), path, error)) {
                 tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = path.u16string()});
                 return ConversionOutcome::Failed;
             }
-        }
-        if (!request.Force && fs::exists(path, error)) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = path.u16string()});
-            return ConversionOutcome::Failed;
         }
     }
     const SourceTime time =

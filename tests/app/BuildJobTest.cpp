@@ -240,6 +240,7 @@ struct RefusalCase {
     std::optional<Machine> Console;
     std::string Output;
     DiagnosticKind Kind;
+    bool Force = false;
     friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.Name; }
 };
 
@@ -248,7 +249,7 @@ const std::vector<RefusalCase> RefusalCases = {
     {"AListOfTheOtherConsole", {"list.txt", "ss.txt"}, std::nullopt, "out.bin", DiagnosticKind::BuildConsoleDiffers},
     {"AMissingSource", {"missing.txt", "list.txt"}, std::nullopt, "out.bin", DiagnosticKind::SourceUnreadable},
     {"AnOutputThatExists", {"list.txt"}, std::nullopt, "old.bin", DiagnosticKind::OutputExists},
-    {"AnOutputThatIsASource", {"list.txt"}, std::nullopt, "list.txt", DiagnosticKind::OutputUnwritable},
+    {"AnOutputThatIsASourceEvenWithForce", {"list.txt"}, std::nullopt, "list.txt", DiagnosticKind::OutputUnwritable, true},
     {"AnOutputOfNoListForm", {"list.txt"}, std::nullopt, "out.doc", DiagnosticKind::WrongExtension},
 };
 
@@ -270,6 +271,7 @@ TEST_P(BuildRefusal, SaysWhyAndLeavesEveryFileAsItWas)
     }
     BuildRequest request = RequestFor(sources, folder / row.Output);
     request.Console = row.Console;
+    request.Force = row.Force;
     RecordingHost host;
     EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
     EXPECT_TRUE(Has(host.Diagnostics, row.Kind)) << testing::PrintToString(host.Diagnostics);
