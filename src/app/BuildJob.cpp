@@ -88,10 +88,9 @@ public:
     }
 
     // Whole games in order, each part within the limit; a game that does not
-    // fit even alone is refused. False when one was.
-    bool Split(std::span<const ListedGame* const> games, std::vector<Part>& parts)
+    // fit even alone is refused, with an error.
+    void Split(std::span<const ListedGame* const> games, std::vector<Part>& parts)
     {
-        bool refused = false;
         Part part;
         std::int64_t offset = sizer_.FirstGameOffset();
         for (const ListedGame* game : games) {
@@ -100,7 +99,6 @@ public:
             if (alone > MaxLoadableSize) {
                 host_.Report(Diagnostic{.Kind = DiagnosticKind::BuildGameTooLarge, .Value = alone,
                                         .Path = game->Merged.Sources.front(), .Subject = game->Merged.Game.Title});
-                refused = true;
                 continue;
             }
             std::int64_t bytes = BytesAt(*game, offset);
@@ -118,7 +116,6 @@ public:
         if (!part.Games.empty() || parts.empty()) {
             parts.push_back(std::move(part));
         }
-        return !refused;
     }
 
 private:
@@ -258,9 +255,8 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
 
     PartPlanner planner(*plan.Console, tracked);
     std::vector<Part> parts;
-    bool refused = false;
     if (request.Split) {
-        refused = !planner.Split(games, parts);
+        planner.Split(games, parts);
     } else {
         parts.push_back(planner.Whole(games));
         if (parts.back().Bytes > MaxLoadableSize) {
@@ -313,8 +309,8 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
         tracked.Report(error.Diagnostic());
         return ConversionOutcome::Failed;
     }
-    return plan.Outcome == ConversionOutcome::Failed || refused || tracked.HadError() ? ConversionOutcome::Failed
-                                                                                       : ConversionOutcome::Completed;
+    // A source or a game refused on the way was reported as an error: the rest is written, and the build failed.
+    return tracked.HadError() ? ConversionOutcome::Failed : ConversionOutcome::Completed;
 }
 
 }  // namespace quv
