@@ -410,10 +410,14 @@ void CheckBinaryListFarIn(const Console& console, std::string_view list, const C
 // A check of the text: it reads on past refused lines, but up to the first
 // of them it reports what the conversion reports, and that first refusal is
 // the one the conversion ends with. A text that converts without a word is
-// checked without a word.
+// checked without a word, but for the code lines a check alone warns of (a
+// type the device does not run as meant).
 void CheckTextCheck(const Console& console, std::string_view text, const Conversion& converted)
 {
-    const Conversion checked = Convert(console, console.TxtToBin, text, true);
+    Conversion checked = Convert(console, console.TxtToBin, text, true);
+    std::erase_if(checked.Messages, [](const Diagnostic& d) {
+        return d.Kind == DiagnosticKind::EmulatorCodeType || d.Kind == DiagnosticKind::UnknownCodeType;
+    });
     const auto firstError = std::find_if(checked.Messages.begin(), checked.Messages.end(),
                                          [](const Diagnostic& d) { return d.IsError(); });
     const std::vector<Diagnostic> beforeError(checked.Messages.begin(), firstError);

@@ -128,13 +128,22 @@ def main():
         "PAGE_SCRIPT": page_script,
         "WORKER_SOURCE": worker,
         "GUIDE": guide,
-        "VERSION": html.escape(args.version),
+        "VERSION": "",
     }
 
     missing = [name for name in parts if f"@{name}@" not in template]
     if missing:
         fail(f"{args.template} has no place for {', '.join(missing)}")
-    page = re.sub("@(" + "|".join(parts) + ")@", lambda m: parts[m.group(1)], template)
+
+    def fill(parts):
+        return re.sub("@(" + "|".join(parts) + ")@", lambda m: parts[m.group(1)], template)
+
+    # The page names itself by the project's version and a hash of all it
+    # holds: the same sources always give the same page, byte for byte, and a
+    # user can say which page they have.
+    content = hashlib.sha256(fill(parts).encode("utf-8")).hexdigest()[:12]
+    parts["VERSION"] = html.escape(f"{args.version}+{content}")
+    page = fill(parts)
     with open(args.output, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
     print(f"build-page: {args.output}: {len(page.encode('utf-8'))} bytes, guide entries for {len(kinds)} kinds")

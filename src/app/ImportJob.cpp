@@ -4,6 +4,7 @@
 #include "app/FileHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
+#include "cheats/GameTitle.h"
 #include "cheats/ListGame.h"
 #include "codelist/ConversionError.h"
 
@@ -25,6 +26,24 @@ std::string ReadWholeFile(const std::u16string& path)
         throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
     }
     return std::move(bytes).str();
+}
+
+// One file's game, with what the file says of itself: a count that is not
+// its cheats', and the title when it is not the file's name.
+ListGame ImportFile(const CheatFile& file, CheatFormat format, const std::u16string& path, Machine machine,
+                   ConversionHost& host)
+{
+    if (file.DeclaredCount && *file.DeclaredCount != file.CheatsHeld) {
+        host.Report(Diagnostic{.Kind = DiagnosticKind::CheatCountMismatch,
+                               .Value = static_cast<std::int64_t>(*file.DeclaredCount),
+                               .Path = path});
+    }
+    const std::u16string stem = fs::path(path).stem().u16string();
+    const std::u16string title = GameTitle(file, format, stem);
+    if (title != stem) {
+        host.Report(Diagnostic{.Kind = DiagnosticKind::CheatGameTitled, .Path = path, .Subject = title});
+    }
+    return ImportGame(file.Cheats, title, machine, path, host);
 }
 
 void WriteList(const ImportRequest& request, const fs::path& output, std::span<const ListGame> games)
@@ -72,13 +91,20 @@ ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
         try {
             const std::string bytes = ReadWholeFile(path);
             const CheatFormat format = request.Format.value_or(DetectCheatFormat(bytes));
-            games.push_back(ImportGame(ReadCheats(bytes, format), fs::path(path).stem().u16string(), request.Machine,
-                                       path, tracked));
+            ListGame game = ImportFile(ReadCheatFile(bytes, format), format, path, request.Machine, tracked);
+            // A game without a cheat would only take room on the device.
+            if (!game.MasterCodes.empty() || !game.Groups.empty()) {
+                games.push_back(std::move(game));
+            }
         } catch (const ConversionError& failure) {
             tracked.Report(failure.WithPath(path).Diagnostic());
         }
     }
-    if (tracked.HadError() || games.empty()) {
+    if (tracked.HadError()) {
+        return ConversionOutcome::Failed;
+    }
+    if (games.empty()) {
+        tracked.Report(Diagnostic{.Kind = DiagnosticKind::ImportWithoutGames});
         return ConversionOutcome::Failed;
     }
     try {

@@ -21,10 +21,11 @@ struct ImportRequest {
     bool Force = false;         // replace an output that exists
 };
 
-// Reads every source and writes one text list, one game per source titled by
-// its file name, in one step: nothing is written when a source cannot be read
-// or the output exists (unless Force) or cannot be written. Diagnostics go to
-// the host, each naming its file. The header line carries the first source's time.
+// Reads every source and writes one text list, one game per source that
+// gives a cheat (titled as GameTitle says), in one step: nothing is written
+// when a source cannot be read, no source gives a cheat, or the output exists
+// (unless Force) or cannot be written. Diagnostics go to the host, each naming
+// its file. The header line carries the first source's time.
 ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host);
 
 }  // namespace quv

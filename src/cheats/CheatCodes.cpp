@@ -1,5 +1,8 @@
 #include "cheats/CheatCodes.h"
 
+#include "playstation/PlaystationCodeTypes.h"
+#include "saturn/SaturnCodeTypes.h"
+
 #include <algorithm>
 
 namespace quv {
@@ -24,31 +27,56 @@ int DigitValue(char ch)
 struct Piece {
     std::string Digits;
     bool Dollar = false;
+    std::size_t TextLine = 0;  // the line of the code text it stands on, from 0
 };
 
+// The files write a digit the user chooses as "?", and a few as "X".
+bool IsPlaceholder(char ch)
+{
+    return ch == '?' || ch == 'X' || ch == 'x';
+}
+
+std::uint32_t AddressOf(std::string_view digits)
+{
+    std::uint32_t address = 0;
+    for (const char ch : digits.substr(0, 8)) {
+        address = (address << 4) | static_cast<std::uint32_t>(std::max(0, DigitValue(ch)));
+    }
+    return address;
+}
+
+// An 8-digit value after a 16-bit write's address whose upper half is zero:
+// DuckStation files write "80089152 00007FFF" for "80089152 7FFF", which
+// the device runs as it is.
+bool IsWideShortWrite(std::string_view address, std::string_view value)
+{
+    return address.starts_with("80") && value.starts_with("0000");
+}
+
 // An encrypted code is only told by its first byte, which no plain code
-// of the console starts with. The device knows these plain code types.
+// of the console starts with.
 bool IsPlainType(const std::string& digits, Machine machine)
 {
     if (machine == Machine::Saturn) {
-        constexpr std::string_view Types = "013BDF";
-        return Types.find(digits[0]) != std::string_view::npos;
+        return saturn::PlainCodeTypes.find(digits[0]) != std::string_view::npos;
     }
-    constexpr std::string_view Types[] = {"10", "11", "1F", "20", "21", "30", "50", "80", "C0", "C1", "C2",
-                                          "D0", "D1", "D2", "D3", "D4", "D5", "D6", "E0", "E1", "E2", "E3"};
-    const std::string_view type(digits.data(), 2);
-    return std::find(std::begin(Types), std::end(Types), type) != std::end(Types);
+    return playstation::RunnerOfCodeType(AddressOf(digits)) == playstation::CodeTypeRunner::Device;
 }
 
 std::optional<DiagnosticKind> SplitPieces(std::string_view text, std::vector<Piece>& pieces)
 {
     std::size_t i = 0;
+    std::size_t textLine = 0;
     while (i < text.size()) {
         if (IsSeparator(text[i])) {
+            if (text[i] == '\n') {
+                ++textLine;
+            }
             ++i;
             continue;
         }
         Piece piece;
+        piece.TextLine = textLine;
         if (text[i] == '$') {
             piece.Dollar = true;
             ++i;
@@ -58,7 +86,9 @@ std::optional<DiagnosticKind> SplitPieces(std::string_view text, std::vector<Pie
             if (ch >= 'a' && ch <= 'f') {
                 ch = static_cast<char>(ch - 'a' + 'A');
             }
-            if (DigitValue(ch) < 0 && ch != '?') {
+            if (IsPlaceholder(ch)) {
+                ch = '?';
+            } else if (DigitValue(ch) < 0) {
                 return DiagnosticKind::CheatCodeUnreadable;
             }
             piece.Digits += ch;
@@ -68,11 +98,12 @@ std::optional<DiagnosticKind> SplitPieces(std::string_view text, std::vector<Pie
     return std::nullopt;
 }
 
-void AddLine(CleanedCodes& cleaned, const std::string& digits)
+void AddLine(CleanedCodes& cleaned, const std::string& digits, std::size_t textLine)
 {
     CodeDigits line{};
     std::copy_n(digits.begin(), line.size(), line.begin());
     cleaned.Lines.push_back(line);
+    cleaned.TextLines.push_back(textLine);
 }
 
 }  // namespace
@@ -85,12 +116,20 @@ CleanedCodes CleanCodeText(std::string_view text, Machine machine)
         cleaned.Refusal = refusal;
         return cleaned;
     }
-    // The digits of the code being put together, and whether it began with '$'.
+    // The digits of the code being put together, whether it began with '$',
+    // and the line of the text it starts on.
     std::string code;
     bool dollar = false;
-    const auto refuse = [&cleaned](DiagnosticKind kind) {
+    std::size_t textLine = 0;
+    // A code the user has to complete is that, whatever else is wrong with it.
+    const bool placeholders = std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+        return piece.Digits.find('?') != std::string::npos;
+    });
+    const auto refuse = [&cleaned, placeholders](DiagnosticKind kind) {
         cleaned.Lines.clear();
-        cleaned.Refusal = kind;
+        cleaned.TextLines.clear();
+        cleaned.Refusal =
+            kind == DiagnosticKind::CheatCodeUnreadable && placeholders ? DiagnosticKind::CheatPlaceholder : kind;
         return cleaned;
     };
     for (const Piece& piece : pieces) {
@@ -100,19 +139,22 @@ CleanedCodes CleanCodeText(std::string_view text, Machine machine)
             if (piece.Dollar || (size != 4 && size != 8)) {
                 return refuse(DiagnosticKind::CheatCodeUnreadable);
             }
-            if (size == 8) {
+            if (size == 8 && !IsWideShortWrite(code, piece.Digits)) {
                 return refuse(DiagnosticKind::CheatWideCode);
             }
-            code += piece.Digits;
+            code += std::string_view(piece.Digits).substr(size - 4);
         } else if (code.empty()) {
             dollar = piece.Dollar;
-            if (size == 16) {
+            textLine = piece.TextLine;
+            if (size == 16 && IsWideShortWrite(piece.Digits, std::string_view(piece.Digits).substr(8))) {
+                code = piece.Digits.substr(0, 8) + piece.Digits.substr(12);
+            } else if (size == 16) {
                 return refuse(DiagnosticKind::CheatWideCode);
-            }
-            if (size != 12 && size != 8 && size != 4) {
+            } else if (size != 12 && size != 8 && size != 4) {
                 return refuse(DiagnosticKind::CheatCodeUnreadable);
+            } else {
+                code = piece.Digits;
             }
-            code = piece.Digits;
         } else {
             // The second half of an address written as two groups of 4.
             if (piece.Dollar || size != 4) {
@@ -124,7 +166,7 @@ CleanedCodes CleanCodeText(std::string_view text, Machine machine)
             if (dollar && !IsPlainType(code, machine)) {
                 return refuse(DiagnosticKind::CheatEncryptedCode);
             }
-            AddLine(cleaned, code);
+            AddLine(cleaned, code, textLine);
             code.clear();
         }
     }

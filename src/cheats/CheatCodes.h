@@ -21,15 +21,20 @@ using CodeDigits = std::array<char, 12>;
 
 struct CleanedCodes {
     std::vector<CodeDigits> Lines;
+    // For each of Lines, the line of the text (from 0) where it starts.
+    std::vector<std::size_t> TextLines;
     // Why the string cannot go onto the device: an 8+8 code, an encrypted
     // '$' code, a piece that is no code at all, or no code. Placeholders are
-    // not a refusal here: an option may still fill them.
+    // not a refusal here: an option may still fill them; but a code with a
+    // placeholder that is wrong besides is refused as a placeholder.
     std::optional<DiagnosticKind> Refusal;
 };
 
 // Pieces joined by '+', spaces, ':', ',' or line ends, each 12 digits, 8 (an
 // address or a value) or 4 (half an address, or a value), and a '$' before a
-// code, are all read. What they give must be whole codes of 8 and 4 digits.
+// code, are all read. What they give must be whole codes of 8 and 4 digits;
+// a 16-bit write given an 8-digit value whose upper half is zero is one.
+// "X" and "x" are placeholders, as "?" is.
 CleanedCodes CleanCodeText(std::string_view text, Machine machine);
 
 bool HasPlaceholder(std::span<const CodeDigits> lines);

@@ -4,9 +4,13 @@
 #include "cheats/CheatFileText.h"
 #include "cheats/DuckStationCheats.h"
 #include "cheats/RetroArchCheats.h"
+#include "codelist/Catalogue.h"
 #include "codelist/CharTable.h"
+#include "playstation/PlaystationCodeTypes.h"
 
+#include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace quv {
 namespace {
@@ -105,9 +109,7 @@ std::u16string LowerAscii(std::u16string_view text)
 
 // One group a cheat gives: the cheat itself, or one of its option values. Its
 // name is a leaf (the cheat's name, or the option's label) after a prefix
-// (the cheat's folder, or its whole name); a name too long for the device
-// loses the end of its prefix first, so that names that differ only in their
-// leaves stay apart.
+// (the cheat's folder, or its whole name).
 struct Variant {
     std::u16string Prefix;
     std::u16string_view Joiner;
@@ -117,21 +119,112 @@ struct Variant {
     std::u16string Name() const { return Prefix.empty() ? Leaf : Prefix + std::u16string(Joiner) + Leaf; }
 };
 
+bool IsDigit(char16_t ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+std::u16string_view TrimmedEnd(std::u16string_view text)
+{
+    while (text.ends_with(u' ')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A prefix (a folder, or the cheat an option belongs to) cut to `length`
+// characters: its start says what it is, and a number that ends it (" 12")
+// stays, since folders often differ in nothing else.
+std::u16string CutPrefix(std::u16string_view text, std::size_t length)
+{
+    if (text.size() <= length) {
+        return std::u16string(text);
+    }
+    std::size_t start = text.size();
+    while (start > 0 && IsDigit(text[start - 1])) {
+        --start;
+    }
+    const std::u16string_view number = text.substr(start);
+    if (number.empty() || number.size() + 2 > length) {
+        return std::u16string(TrimmedEnd(text.substr(0, length)));
+    }
+    return std::u16string(TrimmedEnd(text.substr(0, length - number.size() - 1))) + u" " + std::u16string(number);
+}
+
+// What stands for the characters cut from the middle of a name.
+constexpr char16_t CutMark = u'~';
+// How far a cut may move to fall between words: the start keeps its whole
+// words more readily than the end gives up a part of one.
+constexpr std::size_t HeadSlack = 4;
+constexpr std::size_t TailSlack = 8;
+
+// A name cut to `length` characters in its middle: its start says what it
+// is, its end which one ("... HAVE 999 HEALTH", "... FOR 3-LAP-RACE"). The
+// cuts fall between words where one is near.
+std::u16string CutMiddle(std::u16string_view text, std::size_t length)
+{
+    if (text.size() <= length) {
+        return std::u16string(text);
+    }
+    if (length < 3) {
+        return std::u16string(text.substr(0, length));
+    }
+    std::u16string_view head = text.substr(0, (length - 1) / 2);
+    if (const std::size_t space = head.rfind(u' '); space != std::u16string_view::npos && space > 0 &&
+                                                    head.size() - space <= HeadSlack) {
+        head = TrimmedEnd(head.substr(0, space));
+    }
+    std::u16string_view tail = text.substr(text.size() - (length - 1 - head.size()));
+    if (const std::size_t space = tail.find(u' '); space != std::u16string_view::npos && space < TailSlack &&
+                                                   space + 1 < tail.size()) {
+        tail.remove_prefix(space + 1);
+    }
+    return std::u16string(head) + CutMark + std::u16string(tail);
+}
+
+// What a prefix keeps at least when both parts of a name are long: enough
+// to tell one folder (or cheat) from the next.
+constexpr std::size_t MinPrefixLength = 8;
+
+// The name as the device shows it, within `maxLength` (0: no limit). A name
+// too long keeps as much of its leaf, which tells it from the names beside
+// it, as leaves its prefix MinPrefixLength characters; each part too long is
+// cut as CutPrefix and CutMiddle say.
 DeviceText DeviceName(const Variant& variant, int maxLength)
 {
     DeviceText name = ToDeviceText(variant.Name());
     if (maxLength <= 0 || name.Text.size() <= static_cast<std::size_t>(maxLength)) {
         return name;
     }
-    const std::size_t limit = static_cast<std::size_t>(maxLength);
-    const std::size_t leafLength = variant.Leaf.size() + variant.Joiner.size();
-    if (!variant.Prefix.empty() && leafLength < limit) {
-        name.Text.erase(limit - leafLength, name.Text.size() - limit);
-    } else {
-        name.Text.resize(limit);
-    }
     name.Shortened = true;
+    const std::u16string prefix = ToDeviceText(variant.Prefix).Text;
+    const std::u16string leaf = ToDeviceText(variant.Leaf).Text;
+    const std::size_t limit = static_cast<std::size_t>(maxLength);
+    if (prefix.empty() || variant.Joiner.size() + MinPrefixLength + 3 > limit) {
+        name.Text = CutMiddle(name.Text, limit);
+        return name;
+    }
+    const std::size_t room = limit - variant.Joiner.size();
+    const std::size_t prefixShare =
+        std::min(prefix.size(), std::max(room > leaf.size() ? room - leaf.size() : 0, MinPrefixLength));
+    const std::u16string leafPart = CutMiddle(leaf, room - prefixShare);
+    name.Text = CutPrefix(prefix, room - leafPart.size()) + std::u16string(variant.Joiner) + leafPart;
     return name;
+}
+
+// The master-code rule, on the cheat's own name folded to lower case.
+bool StartsAsMasterCode(std::u16string_view lower)
+{
+    if (lower == u"must be on") {
+        return true;
+    }
+    for (const std::u16string_view mark : {u"master code", u"mastercode", u"enable code", u"enablecode",
+                                           u"must be on code", u"(m)", u"マスターコード", u"ﾏｽﾀｰ ｺｰﾄﾞ", u"ﾏｽﾀｰｺｰﾄﾞ"}) {
+        if (lower.starts_with(mark)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class GameBuilder {
@@ -179,15 +272,26 @@ public:
                 }
             }
         }
-        for (Variant& variant : variants) {
-            // Judged by the name as the device shows it too, so that a group
-            // read back from an exported file is not taken for master codes.
-            const DeviceText name = DeviceName(variant, console_.MaxNameLength);
-            if (IsMasterCheatName(variant.Name()) || IsMasterCheatName(name.Text)) {
-                MasterCodes(variant);
-            } else {
-                Group(variant, name, !cheat.On);
+        // Judged once the options fill their digits, which may be the type's.
+        for (const Variant& variant : variants) {
+            if (!CodeTypesRun(cheat, variant.Codes, cleaned.TextLines, whole.Name())) {
+                return;
             }
+        }
+        if (IsMasterCheatName(cheat.Name)) {
+            MasterCodes(cheat, variants);
+            return;
+        }
+        // An option list is taken whole or not at all, and every value starts
+        // off: the values exclude each other.
+        if (console_.MaxGroupsPerGame > 0 &&
+            game_.Groups.size() + variants.size() > static_cast<std::size_t>(console_.MaxGroupsPerGame)) {
+            Report(DiagnosticKind::CheatTooManyGroups, whole.Name(), console_.MaxGroupsPerGame);
+            return;
+        }
+        const bool options = !cheat.Options.empty();
+        for (Variant& variant : variants) {
+            Group(variant, options || !cheat.On);
         }
     }
 
@@ -200,40 +304,87 @@ public:
     }
 
 private:
-    void Report(DiagnosticKind kind, std::u16string_view subject, std::int64_t value = 0)
+    void Report(DiagnosticKind kind, std::u16string_view subject, std::int64_t value = 0, std::int64_t line = 0)
     {
-        host_.Report(Diagnostic{.Kind = kind, .Value = value, .Path = std::u16string(path_),
+        host_.Report(Diagnostic{.Kind = kind, .Line = line, .Value = value, .Path = std::u16string(path_),
                                 .Subject = std::u16string(subject)});
     }
 
-    // Every master-code cheat adds to the game's one master group.
-    void MasterCodes(const Variant& variant)
+    // Whether the device runs every code of the cheat. A code of a type only
+    // an emulator runs, or of no PlayStation type at all (an encrypted code
+    // written without its "$"), would write at random on the console: the
+    // cheat is left out, naming the file's line of the first such code.
+    bool CodeTypesRun(const EmulatorCheat& cheat, std::span<const Code> codes, std::span<const std::size_t> textLines,
+                      std::u16string_view name)
     {
-        if (game_.MasterCodes.size() + variant.Codes.size() > static_cast<std::size_t>(console_.MaxMasterCodes)) {
-            Report(DiagnosticKind::CheatTooManyCodes, variant.Name(), console_.MaxMasterCodes);
-            return;
+        if (console_.Machine != Machine::Playstation) {
+            return true;
         }
-        game_.MasterCodes.insert(game_.MasterCodes.end(), variant.Codes.begin(), variant.Codes.end());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const playstation::CodeTypeRunner runner = playstation::RunnerOfCodeType(codes[i].Address);
+            if (runner == playstation::CodeTypeRunner::Device) {
+                continue;
+            }
+            const std::size_t textLine = i < textLines.size() ? textLines[i] : 0;
+            const std::int64_t line = textLine < cheat.CodeLines.size() ? cheat.CodeLines[textLine] : 0;
+            Report(runner == playstation::CodeTypeRunner::Emulator ? DiagnosticKind::CheatEmulatorCodeType
+                                                                    : DiagnosticKind::CheatUnknownCodeType,
+                   name, 0, line);
+            return false;
+        }
+        return true;
     }
 
-    void Group(Variant& variant, const DeviceText& name, bool off)
+    // Every master-code cheat adds to the game's one master group, whole or
+    // not at all. A cheat the rule moves there is named in a note, unless it
+    // is called what this program's exports call the master codes.
+    void MasterCodes(const EmulatorCheat& cheat, const std::vector<Variant>& variants)
+    {
+        std::size_t codes = 0;
+        for (const Variant& variant : variants) {
+            codes += variant.Codes.size();
+        }
+        const std::u16string name = Variant{cheat.Folder, u"/", cheat.Name, {}}.Name();
+        if (game_.MasterCodes.size() + codes > static_cast<std::size_t>(console_.MaxMasterCodes)) {
+            Report(DiagnosticKind::CheatTooManyCodes, name, console_.MaxMasterCodes);
+            return;
+        }
+        for (const Variant& variant : variants) {
+            game_.MasterCodes.insert(game_.MasterCodes.end(), variant.Codes.begin(), variant.Codes.end());
+        }
+        if (LowerAscii(cheat.Name) != LowerAscii(MasterCheatName)) {
+            Report(DiagnosticKind::CheatMadeMasterCode, name);
+        }
+    }
+
+    void Group(Variant& variant, bool off)
     {
         // Part of a cheat could do harm on its own, so a cheat is taken whole or not at all.
         if (variant.Codes.size() > static_cast<std::size_t>(console_.MaxCodesPerGroup)) {
             Report(DiagnosticKind::CheatTooManyCodes, variant.Name(), console_.MaxCodesPerGroup);
             return;
         }
-        if (console_.MaxGroupsPerGame > 0 &&
-            game_.Groups.size() >= static_cast<std::size_t>(console_.MaxGroupsPerGame)) {
-            Report(DiagnosticKind::CheatTooManyGroups, variant.Name(), console_.MaxGroupsPerGame);
-            return;
-        }
+        DeviceText name = DeviceName(variant, console_.MaxNameLength);
         if (name.Replaced) {
             Report(DiagnosticKind::CharReplaced, variant.Name());
         }
         if (name.Shortened) {
             Report(DiagnosticKind::CheatNameShortened, variant.Name(), console_.MaxNameLength);
         }
+        // On the device two groups of one name cannot be told apart.
+        if (names_.contains(name.Text)) {
+            const std::u16string first = name.Text;
+            for (std::int64_t n = 2; names_.contains(name.Text); ++n) {
+                const std::u16string number = u" " + Decimal(n);
+                std::size_t keep = first.size();
+                if (console_.MaxNameLength > 0) {
+                    keep = std::min(keep, static_cast<std::size_t>(console_.MaxNameLength) - number.size());
+                }
+                name.Text = first.substr(0, keep) + number;
+            }
+            Report(DiagnosticKind::CheatNameNumbered, variant.Name());
+        }
+        names_.insert(name.Text);
         game_.Groups.push_back(ListGroup{name.Text, off, std::move(variant.Codes)});
     }
 
@@ -241,6 +392,7 @@ private:
     std::u16string_view path_;
     ConversionHost& host_;
     ListGame game_;
+    std::set<std::u16string> names_;
 };
 
 }  // namespace
@@ -267,21 +419,21 @@ CheatFormat DetectCheatFormat(std::string_view bytes)
     return CheatFormat::DuckStation;
 }
 
-std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format)
+CheatFile ReadCheatFile(std::string_view bytes, CheatFormat format)
 {
     return format == CheatFormat::RetroArch ? ReadRetroArchCheats(bytes) : ReadDuckStationCheats(bytes);
+}
+
+std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format)
+{
+    return ReadCheatFile(bytes, format).Cheats;
 }
 
 bool IsMasterCheatName(std::u16string_view name)
 {
     const std::u16string lower = LowerAscii(name);
-    for (const std::u16string_view mark :
-         {u"master code", u"must be on", u"enable code", u"(m)", u"マスターコード", u"ﾏｽﾀｰ ｺｰﾄﾞ"}) {
-        if (lower.find(mark) != std::u16string::npos) {
-            return true;
-        }
-    }
-    return false;
+    const std::size_t start = lower.find_first_not_of(u' ');
+    return start != std::u16string::npos && StartsAsMasterCode(std::u16string_view(lower).substr(start));
 }
 
 ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view title, Machine machine,

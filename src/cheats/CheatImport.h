@@ -24,17 +24,25 @@ std::optional<CheatFormat> ParseCheatFormat(std::string_view name);
 // A RetroArch file has a "cheats = N" line; anything else is read as DuckStation's.
 CheatFormat DetectCheatFormat(std::string_view bytes);
 
+CheatFile ReadCheatFile(std::string_view bytes, CheatFormat format);
 std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format);
 
-// The master-code rule: a cheat is the game's master code when its name
-// (with its folder), in any letter case and width, contains "master code", "must be on", "enable code"
-// or "(m)" (or "マスターコード", "ﾏｽﾀｰ ｺｰﾄﾞ"). The real files name their
-// master codes these ways; a joker or button code has a name of its own.
+// The master-code rule: a cheat is the game's master code when its own name
+// (without its folder), in any letter case and width, starts with "master
+// code", "mastercode", "enable code", "enablecode", "must be on code" or
+// "(m)" (or "マスターコード", "ﾏｽﾀｰ ｺｰﾄﾞ"), or is "must be on". The databases name their master
+// codes these ways ("Enable Code (Must Be On - Version 1)", "(M) PAL To
+// NTSC", "Metro Cross\Master Code"); a name that only mentions one of them
+// ("Vibration Test (Analog Must Be On!)", "Alternate Master Code", "Grand
+// Master Status") is an ordinary cheat.
 bool IsMasterCheatName(std::u16string_view name);
 
 // The game the device can hold of `cheats`, titled `title`. A cheat it
-// cannot hold whole is left out, and a title or name changed to fit, each
-// with one diagnostic to the host that names `path` and the cheat.
+// cannot hold whole (an option list counts as one) is left out, and a title
+// or name changed to fit or to differ from the names before it, each with
+// one diagnostic to the host that names `path` and the cheat. A group starts
+// as its cheat does, an option value off; a cheat the master-code rule takes
+// is named in a note.
 ListGame ImportGame(std::span<const EmulatorCheat> cheats, std::u16string_view title, Machine machine,
                     std::u16string_view path, ConversionHost& host);
 

@@ -3,13 +3,14 @@
 #include "cheats/CheatFileText.h"
 #include "codelist/TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 namespace quv {
 namespace {
 
-// Decimal, or hexadecimal after "0x".
+// Decimal, hexadecimal after "0x" or binary after "0b".
 bool ParseOptionValue(std::string_view text, std::uint64_t& value)
 {
     text = TrimSpaces(text);
@@ -17,6 +18,9 @@ bool ParseOptionValue(std::string_view text, std::uint64_t& value)
     if (text.starts_with("0x") || text.starts_with("0X")) {
         text.remove_prefix(2);
         base = 16;
+    } else if (text.starts_with("0b") || text.starts_with("0B")) {
+        text.remove_prefix(2);
+        base = 2;
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return error == std::errc{} && end == text.data() + text.size() && !text.empty();
@@ -24,9 +28,7 @@ bool ParseOptionValue(std::string_view text, std::uint64_t& value)
 
 void KeyLine(EmulatorCheat& cheat, const KeyValue& pair)
 {
-    if (EqualsIgnoringAsciiCase(pair.Key, "Activation")) {
-        cheat.On = !EqualsIgnoringAsciiCase(pair.Value, "Manual");
-    } else if (EqualsIgnoringAsciiCase(pair.Key, "Type")) {
+    if (EqualsIgnoringAsciiCase(pair.Key, "Type")) {
         cheat.ForeignType = !EqualsIgnoringAsciiCase(pair.Value, "Gameshark");
     } else if (EqualsIgnoringAsciiCase(pair.Key, "OptionRange")) {
         cheat.ValueRange = true;
@@ -41,11 +43,24 @@ void KeyLine(EmulatorCheat& cheat, const KeyValue& pair)
     }
 }
 
-void AppendCheat(std::string& out, std::u16string_view name, const std::vector<Code>& codes, bool on)
+// The game's name in a header comment "; [ Name (Region) {ID} <short> ]":
+// what stands before the IDs; empty for any other comment.
+std::string_view HeaderName(std::string_view comment)
+{
+    const std::size_t open = comment.find("[ ");
+    if (open == std::string_view::npos) {
+        return {};
+    }
+    std::string_view name = comment.substr(open + 2);
+    name = name.substr(0, std::min({name.find('{'), name.find('<'), name.rfind(']')}));
+    return TrimSpaces(name);
+}
+
+void AppendCheat(std::string& out, std::u16string_view name, const std::vector<Code>& codes)
 {
     out += "[" + ToUtf8(name) + "]\n";
     out += "Type = Gameshark\n";
-    out += on ? "Activation = EndFrame\n" : "Activation = Manual\n";
+    out += "Activation = EndFrame\n";
     for (const Code& code : codes) {
         char text[16];
         std::snprintf(text, sizeof text, "%08X %04X\n", code.Address, static_cast<unsigned>(code.Value));
@@ -56,11 +71,17 @@ void AppendCheat(std::string& out, std::u16string_view name, const std::vector<C
 
 }  // namespace
 
-std::vector<EmulatorCheat> ReadDuckStationCheats(std::string_view bytes)
+CheatFile ReadDuckStationCheats(std::string_view bytes)
 {
-    std::vector<EmulatorCheat> cheats;
+    CheatFile file;
+    std::vector<EmulatorCheat>& cheats = file.Cheats;
+    std::int64_t lineNumber = 0;
     for (const std::string_view raw : CheatFileLines(bytes)) {
+        ++lineNumber;
         const std::string_view line = TrimSpaces(raw);
+        if (!line.empty() && line.front() == ';' && cheats.empty() && file.HeaderTitle.empty()) {
+            file.HeaderTitle = FromUtf8(HeaderName(line));
+        }
         if (line.empty() || line.front() == ';' || line.front() == '#') {
             continue;
         }
@@ -79,7 +100,6 @@ std::vector<EmulatorCheat> ReadDuckStationCheats(std::string_view bytes)
                     }
                 }
             }
-            cheat.On = true;
             cheats.push_back(std::move(cheat));
             continue;
         }
@@ -96,18 +116,20 @@ std::vector<EmulatorCheat> ReadDuckStationCheats(std::string_view bytes)
             cheat.Code += '\n';
         }
         cheat.Code += line;
+        cheat.CodeLines.push_back(lineNumber);
     }
-    return cheats;
+    file.CheatsHeld = cheats.size();
+    return file;
 }
 
 std::string WriteDuckStationCheats(const ListGame& game)
 {
     std::string out;
     if (!game.MasterCodes.empty()) {
-        AppendCheat(out, MasterCheatName, game.MasterCodes, true);
+        AppendCheat(out, MasterCheatName, game.MasterCodes);
     }
     for (const ListGroup& group : game.Groups) {
-        AppendCheat(out, group.Name, group.Codes, !group.Off);
+        AppendCheat(out, group.Name, group.Codes);
     }
     return out;
 }

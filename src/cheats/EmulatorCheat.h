@@ -2,7 +2,9 @@
 // A cheat as an emulator's cheat file holds it, before anything is checked
 // against the device: what both file readers give.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,24 @@ struct EmulatorCheat {
     std::u16string Name{};
     bool On = false;
     std::string Code{};  // the code text as written, its lines joined by '\n'
+    std::vector<std::int64_t> CodeLines{};  // the file's line (from 1) of each line of Code
     std::vector<CheatOption> Options{};
     // The placeholders take any value of a range, which a list cannot offer.
     bool ValueRange = false;
     // A kind of code other than the device's own (an emulator's patch).
     bool ForeignType = false;
+};
+
+// What a file reader gives: the cheats, and what the file says of itself.
+struct CheatFile {
+    std::vector<EmulatorCheat> Cheats{};
+    // The game's name in the file's header (DuckStation's database writes
+    // one); empty when it has none.
+    std::u16string HeaderTitle{};
+    // The count a RetroArch file declares ("cheats = N") and the cheats it
+    // holds, counted or not.
+    std::optional<std::size_t> DeclaredCount{};
+    std::size_t CheatsHeld = 0;
 };
 
 }  // namespace quv

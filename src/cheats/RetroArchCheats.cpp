@@ -14,6 +14,7 @@ struct Entry {
     std::string Desc;
     std::string Code;
     std::string Enable;
+    std::int64_t CodeLine = 0;
 };
 
 // "cheat12_code" gives 12 and "code"; false for any other key.
@@ -66,8 +67,9 @@ bool IsKeyLine(std::string_view line)
 
 }  // namespace
 
-std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
+CheatFile ReadRetroArchCheats(std::string_view bytes)
 {
+    CheatFile file;
     std::size_t count = 0;
     std::map<std::size_t, Entry> entries;
     const std::vector<std::string_view> lines = CheatFileLines(bytes);
@@ -97,11 +99,13 @@ std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
         std::string_view field;
         if (pair.Key == "cheats") {
             std::from_chars(pair.Value.data(), pair.Value.data() + pair.Value.size(), count);
+            file.DeclaredCount = count;
         } else if (SplitCheatKey(pair.Key, index, field)) {
             if (field == "desc") {
                 entries[index].Desc = pair.Value;
             } else if (field == "code") {
                 entries[index].Code = pair.Value;
+                entries[index].CodeLine = static_cast<std::int64_t>(i + 1);
             } else if (field == "enable") {
                 entries[index].Enable = pair.Value;
             }
@@ -109,7 +113,7 @@ std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
     }
     // Like RetroArch, only the first `count` cheats count; the map keeps a
     // huge count from costing anything.
-    std::vector<EmulatorCheat> cheats;
+    file.CheatsHeld = entries.size();
     for (const auto& [index, entry] : entries) {
         if (index >= count) {
             break;
@@ -117,10 +121,11 @@ std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes)
         EmulatorCheat cheat;
         cheat.Name = FromUtf8(entry.Desc);
         cheat.Code = entry.Code;
+        cheat.CodeLines = {entry.CodeLine};
         cheat.On = EqualsIgnoringAsciiCase(entry.Enable, "true") || entry.Enable == "1";
-        cheats.push_back(std::move(cheat));
+        file.Cheats.push_back(std::move(cheat));
     }
-    return cheats;
+    return file;
 }
 
 std::string WriteRetroArchCheats(const ListGame& game)

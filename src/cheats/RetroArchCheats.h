@@ -12,7 +12,8 @@
 
 namespace quv {
 
-std::vector<EmulatorCheat> ReadRetroArchCheats(std::string_view bytes);
+// Like RetroArch, only the first N cheats count.
+CheatFile ReadRetroArchCheats(std::string_view bytes);
 
 // The game as a RetroArch cheat file, LF line ends, the master codes first
 // as a cheat that is on. Codes are joined as "A V+A V", which every core reads.

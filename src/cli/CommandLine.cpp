@@ -34,7 +34,39 @@ bool Interrupted()
     return interrupted != 0;
 }
 
-// CLI11 names what was wrong in its own words; they stand inside the Japanese sentence.
+namespace {
+
+// What was wrong with the arguments, in Japanese and naming the option, for
+// the common cases; CLI11's own words, quoted, for the rest.
+std::string UsageProblem(const CLI::App& app, const CLI::Error& error)
+{
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->get_required() && option->count() == 0) {
+                return option->get_name() + " を指定してください。";
+            }
+        }
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        const std::vector<std::string> extras = app.remaining();
+        if (!extras.empty()) {
+            return extras.front().starts_with('-') ? "「" + extras.front() + "」というオプションはありません。"
+                                                   : "余分な引数「" + extras.front() + "」があります。";
+        }
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        const std::string what = error.what();
+        for (const CLI::Option* option : app.get_options()) {
+            if (what.starts_with(option->get_name() + ":")) {
+                return option->get_name() + " の値を指定してください。";
+            }
+        }
+    }
+    return std::string("指定が正しくありません（") + error.what() + "）。";
+}
+
+}  // namespace
+
 void SpeakJapanese(CLI::App& app)
 {
     app.option_defaults()->group("オプション");
@@ -48,8 +80,8 @@ void SpeakJapanese(CLI::App& app)
     formatter->label("TEXT", "");
     formatter->column_width(24);
     app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-        return failed->get_name() + ": 指定が正しくありません（" + error.what() + "）。\n" +
-               "使い方は " + failed->get_name() + " --help で表示します。\n";
+        return failed->get_name() + ": " + UsageProblem(*failed, error) + "\n" + "使い方は " + failed->get_name() +
+               " --help で表示します。\n";
     });
 }
 
@@ -70,13 +102,23 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv)
 
 int UsageError(std::string_view command, std::string_view message)
 {
-    std::cerr << "quvconv-cli " << command << ": " << message << '\n';
+    std::cerr << "quvconv-cli" << (command.empty() ? "" : " ") << command << ": " << message << '\n';
     return ExitUsage;
 }
 
-void AddConsoleOption(CLI::App& app, std::string& console, const std::string& help)
+CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::string& help)
 {
-    app.add_option("--console", console, help)->option_text("CONSOLE");
+    return app.add_option("--console", console, help)->option_text("CONSOLE");
+}
+
+std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console)
+{
+    const auto machine = ParseMachineName(console);
+    if (!machine) {
+        UsageError(command, "--console: 「" + console +
+                                "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。");
+    }
+    return machine;
 }
 
 void AddJsonFlag(CLI::App& app, bool& json)
@@ -159,7 +201,9 @@ void FileOutputHost::Flush()
 
 void NamingHost::Report(const Diagnostic& diagnostic)
 {
-    PrintDiagnostic(std::cerr, form_, ToUtf8(diagnostic.Path), diagnostic);
+    // The file leads the line, so a message that names it does not name it again.
+    PrintDiagnostic(form_ == OutputForm::Json ? std::cout : std::cerr, form_, ToUtf8(diagnostic.Path), diagnostic,
+                    PathShown::BeforeMessage);
 }
 
 }  // namespace quv::cli

@@ -38,7 +38,9 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 int UsageError(std::string_view command, std::string_view message);
 
 // The options several commands share.
-void AddConsoleOption(CLI::App& app, std::string& console, const std::string& help);
+CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::string& help);
+// The console --console names; none, after a usage error saying so, for a name of no console.
+std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console);
 void AddJsonFlag(CLI::App& app, bool& json);
 // The console of the commands that read lists and cheat files together.
 inline constexpr const char* BuildConsoleHelp =
@@ -79,7 +81,8 @@ private:
 };
 
 // Prints each diagnostic at once, prefixed by the file it names (the sources
-// and outputs of import and export are many).
+// and outputs of import and export are many): text on stderr, JSON on stdout
+// as every command writes it.
 class NamingHost final : public ConversionHost {
 public:
     explicit NamingHost(OutputForm form) : form_(form) {}

@@ -1,7 +1,7 @@
 // quvconv-cli [--check] FILE...: converts each list beside itself with the
 // same converters as the window, or checks it. One diagnostic per line on
-// stderr (on stdout when checking), prefixed by the file it concerns;
-// silence means every file converted.
+// stderr (on stdout when checking, and in JSON), prefixed by the file it
+// concerns; silence means every file converted.
 
 #include "app/Job.h"
 #include "cli/CommandLine.h"
@@ -36,17 +36,15 @@ int ConvertCommand(int argc, char** argv)
     JobRequest job;
     job.Mode = check ? JobMode::Check : JobMode::Convert;
     if (!console.empty()) {
-        job.Console = ParseMachineName(console);
+        job.Console = ConsoleOfOption("", console);
         if (!job.Console) {
-            std::cerr << "quvconv-cli: --console: 「" << console
-                      << "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。\n";
             return ExitUsage;
         }
     }
 
     InstallInterruptHandler();
     return RunEach(files, [&](const std::string& file) {
-        FileOutputHost host(check ? std::cout : std::cerr, FormOf(json), file, !check);
+        FileOutputHost host(check || json ? std::cout : std::cerr, FormOf(json), file, !check);
         job.SourcePath = FromUtf8(file);
         return RunJob(job, host).Outcome;
     });

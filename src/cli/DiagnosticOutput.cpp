@@ -41,7 +41,7 @@ bool NamesFile(const Diagnostic& d)
 
 // A message on one line: its lines joined by a space, then the file and the
 // system's reason when they are part of it.
-std::string OneLine(const Diagnostic& d)
+std::string OneLine(const Diagnostic& d, PathShown path)
 {
     std::string text = ToUtf8(MessageText(d));
     for (char& ch : text) {
@@ -49,13 +49,15 @@ std::string OneLine(const Diagnostic& d)
             ch = ' ';
         }
     }
-    if (NamesFile(d)) {
+    if (NamesFile(d) && path == PathShown::InMessage) {
         text += ' ';
         text += ToUtf8(d.Path);
         if (!d.Detail.empty()) {
             text += ": ";
             text += ToUtf8(d.Detail);
         }
+    } else if (NamesFile(d) && !d.Detail.empty()) {
+        text += "（" + ToUtf8(d.Detail) + "）";
     }
     if (!d.Subject.empty()) {
         text = "「" + ToUtf8(d.Subject) + "」: " + text;
@@ -80,7 +82,7 @@ std::u16string MessageText(const Diagnostic& diagnostic)
     return DiagnosticText(diagnostic) + std::u16string(Hint(diagnostic.Kind));
 }
 
-void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& d)
+void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& d, PathShown path)
 {
     if (form == OutputForm::Json) {
         nlohmann::ordered_json object;
@@ -123,7 +125,7 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
                 out << " offset " << d.Offset << ':';
             }
         }
-        out << ' ' << OneLine(d) << '\n';
+        out << ' ' << OneLine(d, path) << '\n';
     }
     out << std::flush;
 }

@@ -22,7 +22,11 @@ std::u16string_view Hint(DiagnosticKind kind) noexcept;
 // sentence, then the hint.
 std::u16string MessageText(const Diagnostic& diagnostic);
 
+// Whether the line starts with the very path a diagnostic about a file names.
+enum class PathShown { InMessage, BeforeMessage };
+
 // `file` is the name as given on the command line.
-void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& diagnostic);
+void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file, const Diagnostic& diagnostic,
+                     PathShown path = PathShown::InMessage);
 
 }  // namespace quv::cli

@@ -36,9 +36,9 @@ int ExportCommand(int argc, char** argv)
     }
     request.Format = *cheatFormat;
     if (!console.empty()) {
-        request.Console = ParseMachineName(console);
+        request.Console = ConsoleOfOption("export", console);
         if (!request.Console) {
-            return UsageError("export", ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
+            return ExitUsage;
         }
     }
     request.OutputDirectory = FromUtf8(directory);

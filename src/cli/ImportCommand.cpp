@@ -10,7 +10,7 @@ namespace quv::cli {
 int ImportCommand(int argc, char** argv)
 {
     CLI::App app{"エミュレーターのチートファイル（RetroArch または DuckStation の .cht）を、QUV のテキストリスト\n"
-                 "1つに取り込みます。ファイルごとに1つのゲームになり、タイトルはファイルの名前です。",
+                 "1つに取り込みます。チートのあるファイルごとに1つのゲームになります。",
                  "quvconv-cli import"};
     SpeakJapanese(app);
     std::string console;
@@ -19,7 +19,8 @@ int ImportCommand(int argc, char** argv)
     std::vector<std::string> files;
     bool force = false;
     bool json = false;
-    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須");
+    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須")
+        ->required();
     app.add_option("--format", format, "retroarch または duckstation。省略するとファイルの中身から判別")
         ->option_text("FORMAT");
     app.add_option("-o,--output", output, "書き出すリスト。省略すると最初の FILE の拡張子を .txt にしたもの")
@@ -30,9 +31,9 @@ int ImportCommand(int argc, char** argv)
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
-    const auto machine = ParseMachineName(console);
+    const auto machine = ConsoleOfOption("import", console);
     if (!machine) {
-        return UsageError("import", ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
+        return ExitUsage;
     }
     ImportRequest request;
     request.Machine = *machine;

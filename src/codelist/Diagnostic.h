@@ -61,6 +61,18 @@ enum class DiagnosticKind {
     // What a list writer is told on the way: the list still converts.
     CharUnshowable,
     Utf8WithoutMark,
+    // Importing, further: what the import left out or decided besides.
+    CheatEmulatorCodeType,
+    CheatUnknownCodeType,
+    CheatNameNumbered,
+    CheatCountMismatch,
+    CheatMadeMasterCode,
+    CheatGameTitled,
+    ImportWithoutGames,
+    // A check of a PlayStation list: a code line the device would store but
+    // not run as meant. The conversion takes it as it is.
+    EmulatorCodeType,
+    UnknownCodeType,
     // Building one device list from many sources: what was read, merged,
     // chosen and whether it fits.
     SourceKindUnknown,

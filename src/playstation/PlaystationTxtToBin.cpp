@@ -3,8 +3,10 @@
 #include "codelist/BinaryList.h"
 #include "codelist/LineFields.h"
 #include "codelist/TextGrammar.h"
+#include "playstation/PlaystationCodeTypes.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace quv {
@@ -94,9 +96,15 @@ public:
             return;
         }
         // A refused code line still counts, so that its group is not reported as empty too.
-        (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)] =
-            ParseCodeLine(context_, line, lineNumber).value_or(Code{});
+        Code& slot = (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)];
+        const std::optional<Code> code = ParseCodeLine(context_, line, lineNumber);
+        slot = code.value_or(Code{});
         ++count;
+        // A list typed by hand can hold what the device stores but does not
+        // run as meant; a check says so, and the conversion takes it as it is.
+        if (context_.KeepGoing && code) [[unlikely]] {
+            CheckCodeType(*code, lineNumber);
+        }
     }
 
     void CloseGroup()
@@ -138,6 +146,17 @@ public:
     }
 
 private:
+    // Out of the code line's way: a conversion never comes here.
+    [[gnu::noinline]] void CheckCodeType(const Code& code, std::int64_t lineNumber)
+    {
+        const CodeTypeRunner runner = RunnerOfCodeType(code.Address);
+        if (runner != CodeTypeRunner::Device) {
+            context_.Host.Report(Diagnostic{.Kind = runner == CodeTypeRunner::Emulator ? DiagnosticKind::EmulatorCodeType
+                                                                                       : DiagnosticKind::UnknownCodeType,
+                                            .Line = lineNumber});
+        }
+    }
+
     GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
 
     ConverterContext& context_;

@@ -189,7 +189,7 @@ TEST_P(CheckList, ReportsEveryMistakeOnceAndWritesNothing)
 TEST_P(CheckList, ACleanListGetsOnlyItsSizeAndTheSizeOfWhatItWouldWrite)
 {
     TemporaryFolder folder;
-    WriteFile(folder / "LIST.txt", CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", ".END"}));
+    WriteFile(folder / "LIST.txt", CrLfLines({"\"AB\"", "\"G\"", "10000002 0001", ".END"}));
     RecordingHost host;
     const auto request = MakeRequest(GetParam(), Direction::TxtToBin, folder.Path().u16string(), u"LIST.txt");
     EXPECT_EQ(quv::CheckList(request, host), ConversionOutcome::Completed);

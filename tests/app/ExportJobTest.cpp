@@ -64,7 +64,7 @@ TEST(ExportJob, FixtureGivesOneFilePerGameInEachFormat)
                                                    "D0012344 0001\n\n"
                                                    "[INFINITE GOLD]\nType = Gameshark\nActivation = EndFrame\n"
                                                    "800A1000 03E7\n800A1002 0000\n\n"
-                                                   "[MOON JUMP]\nType = Gameshark\nActivation = Manual\n"
+                                                   "[MOON JUMP]\nType = Gameshark\nActivation = EndFrame\n"
                                                    "D00A3000 0040\n800A3002 0200\n\n");
     EXPECT_EQ(ReadFile(duck / "SPACE RACE.cht"), "[BOOST]\nType = Gameshark\nActivation = EndFrame\n800C0000 00FF\n\n");
 }
@@ -113,8 +113,9 @@ struct RoundTripCase {
 
 class CheatRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
-// Export, then import, gives the same groups, codes and on/off states, and
-// the imported list converts to the same binary list.
+// Export, then import, gives the same groups, codes and on/off states (to
+// DuckStation, whose files do not say which cheats are on, every group comes
+// back off), and the imported list converts to the same binary list.
 TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
 {
     const RoundTripCase& c = GetParam();
@@ -135,12 +136,22 @@ TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
     ASSERT_EQ(RunImport(importRequest, host), ConversionOutcome::Completed);
     EXPECT_TRUE(host.Diagnostics.empty());
 
+    std::vector<ListGame> expected = original.Games;
+    if (c.Format == CheatFormat::DuckStation) {
+        for (ListGame& game : expected) {
+            for (ListGroup& group : game.Groups) {
+                group.Off = true;
+            }
+        }
+    }
     const std::string back = ReadFile(folder / "back.txt");
-    EXPECT_EQ(ReadList(back, c.Console, Direction::TxtToBin).Games, original.Games);
+    EXPECT_EQ(ReadList(back, c.Console, Direction::TxtToBin).Games, expected);
+    std::ostringstream expectedText;
+    WriteListGames(expectedText, c.Console, u"BACK.TXT", ExampleTime(), expected);
     const auto toBinary = [&](const std::string& list) {
         return RunConverter(TraitsOf(c.Console).TxtToBin, list).Output;
     };
-    EXPECT_EQ(Hex(toBinary(back)), Hex(toBinary(text)));
+    EXPECT_EQ(Hex(toBinary(back)), Hex(toBinary(expectedText.str())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +170,8 @@ TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
 
     auto result = RunCli(folder.Path(), {"import", "SLUS-99999.cht"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_NE(result.Err.find("--console playstation"), std::string::npos) << result.Err;
+    EXPECT_EQ(result.Err, "quvconv-cli import: --console を指定してください。\n"
+                          "使い方は quvconv-cli import --help で表示します。\n");
 
     result = RunCli(folder.Path(),
                     {"import", "--console", "ps", "-o", "codes.txt", "SLUS-99999.cht", "Pocket Quest (Import).cht"});
@@ -182,9 +194,14 @@ TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
     const std::string list = ReadFile(folder / "codes.txt");
+    result = RunCli(folder.Path(), {"import", "--console", "ps", "-o", "codes.txt", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "codes.txt: 変換先ファイルが既にあります。上書きするには --force を指定してください。\n");
+    // JSON goes to stdout, as in every command.
     result = RunCli(folder.Path(), {"import", "--console", "ps", "--json", "-o", "codes.txt", "SLUS-99999.cht"});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Err.find("\"kind\":\"output-exists\""), std::string::npos) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_NE(result.Out.find("\"kind\":\"output-exists\""), std::string::npos) << result.Out;
     EXPECT_EQ(ReadFile(folder / "codes.txt"), list);
 
     fs::create_directory(folder / "out");
@@ -193,7 +210,7 @@ TEST(CheatCommandLine, ImportConvertsAndExportsAsRealProcesses)
     EXPECT_EQ(result.Err, "");
     const std::string master = "[Master Code]\nType = Gameshark\nActivation = EndFrame\nD0012344 0001\n\n";
     EXPECT_EQ(ReadFile(folder / "out" / "SLUS-99999.cht").substr(0, master.size()), master);
-    EXPECT_TRUE(fs::exists(folder / "out" / "POCKET QUEST (IMPORT).cht"));
+    EXPECT_TRUE(fs::exists(folder / "out" / "POCKET QUEST.cht"));
 
     // Beside the list stands the cheat file it came from, which stays as it is.
     const std::string source = ReadFile(folder / "SLUS-99999.cht");

@@ -63,7 +63,8 @@ TEST(CheatImport, RetroArchFixtureGivesItsListAndNamesEachCodeLeftOut)
 {
     const Imported imported = Import("Pocket Quest (Import).cht", Machine::Playstation, u"Pocket Quest (Import)");
     EXPECT_EQ(Summary(imported.Diagnostics),
-              (std::vector<std::string>{"cheat-placeholder 「Button Joker」", "cheat-encrypted-code 「Scrambled」",
+              (std::vector<std::string>{"cheat-made-master-code 「Enable Code (Must Be On)」",
+                                        "cheat-placeholder 「Button Joker」", "cheat-encrypted-code 「Scrambled」",
                                         "char-replaced 「Café «Ω» ｽｰﾊﾟｰ Ｊｕｍｐ」",
                                         "cheat-without-code 「Memory Search」"}));
     const std::string text = ListText(imported.Game, Machine::Playstation);
@@ -78,6 +79,8 @@ TEST(CheatImport, RetroArchFixtureGivesItsListAndNamesEachCodeLeftOut)
     ExpectConvertsCleanly(text, Machine::Playstation);
 }
 
+// Every DuckStation cheat starts off: "Activation" says when a code applies,
+// not whether it is on, and an option's values exclude each other.
 TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
 {
     const Imported imported = Import("SLUS-99999.cht", Machine::Playstation, u"SLUS-99999");
@@ -91,12 +94,12 @@ TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
     EXPECT_EQ(text, CrLfLines({"#--- Playstation IMPORTED.TXT 1997/10/16(Thu) 12:34:18 ---", "#",
                                "#---------------------------------------", "\"SLUS-99999\"", "",
                                "\"Master Code\"", "D0012344 0001", "",
-                               "\"PLAYER/INFINITE HEALTH\"", "800B0000 0064", "800B0002 0064", "",
+                               "\"PLAYER/INFINITE HEALTH\".off", "800B0000 0064", "800B0002 0064", "",
                                "\"PLAYER/SPEED UP\".off", "D00B1000 0004", "800B1002 0200", "",
-                               "\"WEAPON SELECT: SWORD\"", "300B2000 0001", "",
-                               "\"WEAPON SELECT: BOW: LONG\"", "300B2000 000A", "",
+                               "\"WEAPON SELECT: SWORD\".off", "300B2000 0001", "",
+                               "\"WEAPON SELECT: BOW: LONG\".off", "300B2000 000A", "",
                                "\"QUICK ST/HIGHSPEED RING COURSE A\".off", "800B7000 0001", "",
-                               "\"A VERY LONG NAME THAT THE DEVICE\"", "800B5000 0001", "",
+                               "\"A VERY LONG~CANNOT SHOW WHOLE\".off", "800B5000 0001", "",
                                ".end", ""}));
     ExpectConvertsCleanly(text, Machine::Playstation);
 }
@@ -150,14 +153,16 @@ TEST_P(CheatLimits, CheatsOverTheConsolesLimitsAreLeftOutWhole)
     const std::vector<EmulatorCheat> cheats = {
         CheatOf(u"Master Code", c.CodeLimit - 1), CheatOf(u"(M) Second", 2), CheatOf(u"Must Be On", 1),
         CheatOf(u"Full", c.CodeLimit), CheatOf(u"Over", c.CodeLimit + 1)};
+    const auto limited = [](const Diagnostic& d) { return d.Kind == DiagnosticKind::CheatTooManyCodes; };
     const ListGame game = ImportGame(cheats, u"LIMITS", c.Console, u"in.cht", host);
     EXPECT_EQ(game.MasterCodes.size(), static_cast<std::size_t>(c.CodeLimit));
     ASSERT_EQ(game.Groups.size(), 1u);
     EXPECT_EQ(game.Groups[0].Codes.size(), static_cast<std::size_t>(c.CodeLimit));
     EXPECT_EQ(Summary(host.Diagnostics),
-              (std::vector<std::string>{"cheat-too-many-codes 「(M) Second」", "cheat-too-many-codes 「Over」"}));
+              (std::vector<std::string>{"cheat-too-many-codes 「(M) Second」", "cheat-made-master-code 「Must Be On」",
+                                        "cheat-too-many-codes 「Over」"}));
     for (const Diagnostic& d : host.Diagnostics) {
-        EXPECT_EQ(d.Value, c.CodeLimit);
+        EXPECT_EQ(d.Value, limited(d) ? c.CodeLimit : 0);
     }
     ExpectConvertsCleanly(ListText(game, c.Console), c.Console);
 }
@@ -185,16 +190,167 @@ TEST(CheatImport, PlaystationGamesHoldAtMost207Groups)
     EXPECT_TRUE(saturnHost.Diagnostics.empty());
 }
 
+// The names the databases give their master codes, and ordinary cheats whose
+// names only mention such a phrase.
 TEST(CheatImport, MasterCodeRule)
 {
-    for (const std::u16string_view name : {u"Master Code", u"MASTER CODE (Must Be On)", u"(M)", u"(m) Joker fix",
-                                           u"Enable Code", u"Must be on", u"ﾏｽﾀｰ ｺｰﾄﾞ", u"マスターコード"}) {
+    for (const std::u16string_view name :
+         {u"Master Code", u"MASTER CODE", u"Mastercode", u"  Master code", u"Enable Code (Must Be On - Version 1)",
+          u"EnableCode (Must be on)", u"Enable Code - MUST BE ON", u"(M) PAL To NTSC", u"(M)",
+          u"Must Be On Code (M)", u"Must be on", u"ﾏｽﾀｰ ｺｰﾄﾞ", u"マスターコード", u"Ｍａｓｔｅｒ Ｃｏｄｅ"}) {
         EXPECT_TRUE(IsMasterCheatName(name)) << U8(name);
     }
-    for (const std::u16string_view name : {u"Joker Command", u"Infinite Health", u"Master", u"Code", u"RCJC"}) {
+    for (const std::u16string_view name :
+         {u"Vibration Test (Analog Must Be On!)", u"Alternate Master Code", u"Track Master Code",
+          u"Preparation Codes (MUST BE ON!)", u"Enable Item Code (Must Be On!)", u"Always Race 5 Laps (Must Be On)",
+          u"Grand Master Status", u"Infinite Points (Master League)", u"Enable All Characters", u"Item Modifier (m)",
+          u"Joker Command", u"Master", u"Code", u""}) {
         EXPECT_FALSE(IsMasterCheatName(name)) << U8(name);
     }
 }
+
+// A cheat the rule moves is named in a note; one called what exports call
+// the master codes is not, so that an exported file imports without a word.
+TEST(CheatImport, TheMasterRuleMovesOnlyWhatItNamesAndSaysSo)
+{
+    RecordingHost host;
+    const std::vector<EmulatorCheat> cheats = {
+        {.Name = u"Master Code", .Code = "D0012344 0001"},
+        {.Folder = u"Arcade", .Name = u"(M) PAL To NTSC", .Code = "80012346 0002"},
+        {.Name = u"Vibration Test (Must Be On!)", .Code = "800AE1B4 0001"}};
+    const ListGame game = ImportGame(cheats, u"GAME", Machine::Playstation, u"in.cht", host);
+    EXPECT_EQ(game.MasterCodes.size(), 2u);
+    ASSERT_EQ(game.Groups.size(), 1u);
+    EXPECT_TRUE(game.Groups[0].Off);
+    EXPECT_EQ(Summary(host.Diagnostics), (std::vector<std::string>{"cheat-made-master-code 「Arcade/(M) PAL To NTSC」"}));
+    EXPECT_EQ(host.Diagnostics[0].Severity(), Severity::Note);
+}
+
+struct NamesCase {
+    std::string Name;
+    std::vector<EmulatorCheat> Cheats;
+    std::vector<std::string> Groups;
+};
+
+class ImportedNames : public testing::TestWithParam<NamesCase> {};
+
+// No two groups of a game share a name on the device, and a shortened name
+// keeps what tells it from the names beside it.
+TEST_P(ImportedNames, AreDistinctAndKeepWhatTellsThemApart)
+{
+    const NamesCase& c = GetParam();
+    RecordingHost host;
+    const ListGame game = ImportGame(c.Cheats, u"NAMES", Machine::Playstation, u"in.cht", host);
+    std::vector<std::string> names;
+    for (const ListGroup& group : game.Groups) {
+        names.push_back(U8(group.Name));
+        EXPECT_LE(group.Name.size(), static_cast<std::size_t>(playstation::MaxNameLength));
+    }
+    EXPECT_EQ(names, c.Groups);
+    ExpectConvertsCleanly(ListText(game, Machine::Playstation), Machine::Playstation);
+}
+
+EmulatorCheat Named(std::u16string folder, std::u16string name)
+{
+    return {.Folder = std::move(folder), .Name = std::move(name), .Code = "80010000 0001"};
+}
+
+EmulatorCheat WithOptions(std::u16string name, std::vector<CheatOption> options)
+{
+    return {.Name = std::move(name), .Code = "300B2000 00??", .Options = std::move(options)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collisions, ImportedNames,
+    testing::Values(
+        NamesCase{"FoldersDifferingInANumber",
+                  {Named(u"Battle 11", u"Infinite Special Weapon 3"), Named(u"Battle 12", u"Infinite Special Weapon 3")},
+                  {"BATTLE 11/INFINITE~WEAPON 3", "BATTLE 12/INFINITE~WEAPON 3"}},
+        NamesCase{"LeavesDifferingAtTheirEnd",
+                  {Named(u"Character Stats", u"All Party Members Have 999 Health"),
+                   Named(u"Character Stats", u"All Party Members Have 999 MP")},
+                  {"CHARACTER S/ALL PARTY~999 HEALTH", "CHARACTER/ALL PARTY~HAVE 999 MP"}},
+        NamesCase{"LongCheatWithOptions",
+                  {WithOptions(u"Select Weapon For The Second Slot", {{u"Sword of the Ancient Kings", 1},
+                                                                      {u"Sword of the Ancient Queens", 2}})},
+                  {"SELECT WEAPON FO: SWORD OF~KINGS", "SELECT WEAPON F: SWORD OF~QUEENS"}},
+        NamesCase{"SameNameTwice",
+                  {Named(u"", u"Infinite Health"), Named(u"", u"Infinite Health"), Named(u"", u"Infinite Health")},
+                  {"INFINITE HEALTH", "INFINITE HEALTH 2", "INFINITE HEALTH 3"}},
+        NamesCase{"SameAfterShortening",
+                  {Named(u"", u"Start at last lap and always first (race one)"),
+                   Named(u"", u"Start at last lap and always first (race one)!")},
+                  {"START AT LAST~FIRST (RACE ONE)", "START AT LAST~FIRST (RACE ONE)!"}},
+        NamesCase{"SameNameShortened",
+                  {Named(u"", u"A name that is exactly thirty-two"), Named(u"", u"A name that is exactly thirty-two")},
+                  {"A NAME THAT IS~THIRTY-TWO", "A NAME THAT IS~THIRTY-TWO 2"}}),
+    CaseName{});
+
+// An option list is taken whole or not at all, and its values start off:
+// they exclude each other.
+TEST(CheatImport, OptionListAtTheGroupLimitIsTakenWholeOrNotAtAll)
+{
+    RecordingHost host;
+    std::vector<EmulatorCheat> cheats;
+    for (int i = 0; i < playstation::MaxGroupsPerGame - 2; ++i) {
+        cheats.push_back(CheatOf(u"G" + Decimal(i), 1));
+    }
+    cheats.push_back(WithOptions(u"Three", {{u"A", 1}, {u"B", 2}, {u"C", 3}}));
+    cheats.push_back(WithOptions(u"Two", {{u"A", 1}, {u"B", 2}}));
+    const ListGame game = ImportGame(cheats, u"MANY", Machine::Playstation, u"in.cht", host);
+    ASSERT_EQ(game.Groups.size(), static_cast<std::size_t>(playstation::MaxGroupsPerGame));
+    EXPECT_EQ(U8(game.Groups[205].Name), "TWO: A");
+    EXPECT_TRUE(game.Groups[205].Off);
+    EXPECT_TRUE(game.Groups[206].Off);
+    EXPECT_FALSE(game.Groups[0].Off);
+    EXPECT_EQ(Summary(host.Diagnostics), (std::vector<std::string>{"cheat-too-many-groups 「Three」"}));
+}
+
+struct CodeTypeCase {
+    std::string Name;
+    std::string File;
+    std::vector<std::string> Diagnostics;  // "kind line"
+};
+
+class ImportedCodeTypes : public testing::TestWithParam<CodeTypeCase> {};
+
+// A cheat with a code the device would not run as meant is left out, naming
+// the file's line of that code; on Saturn nothing is known to warn of.
+TEST_P(ImportedCodeTypes, LeaveOutWhatOnlyAnEmulatorRunsOrNoConsoleType)
+{
+    const CodeTypeCase& c = GetParam();
+    const CheatFormat format = DetectCheatFormat(c.File);
+    RecordingHost host;
+    const ListGame game = ImportGame(ReadCheats(c.File, format), u"TYPES", Machine::Playstation, u"in.cht", host);
+    std::vector<std::string> seen;
+    for (const Diagnostic& d : host.Diagnostics) {
+        seen.push_back(std::string(KindName(d.Kind)) + " " + std::to_string(d.Line));
+    }
+    EXPECT_EQ(seen, c.Diagnostics);
+    ASSERT_EQ(game.Groups.size(), 1u);
+    EXPECT_EQ(U8(game.Groups[0].Name), "PLAIN");
+
+    RecordingHost saturn;
+    EXPECT_EQ(ImportGame(ReadCheats(c.File, format), u"TYPES", Machine::Saturn, u"in.cht", saturn).Groups.size(), 2u);
+    EXPECT_TRUE(saturn.Diagnostics.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFormats, ImportedCodeTypes,
+    testing::Values(
+        CodeTypeCase{"DuckStationRestoreWrite",
+                     "[Plain]\nType = Gameshark\n80010000 0001\n\n[Widescreen]\nType = Gameshark\n"
+                     "30010000 0001\n; the emulator's own\nA8010002 0102\n",
+                     {"cheat-emulator-code-type 9"}},
+        CodeTypeCase{"RetroArchEncryptedWithoutDollar",
+                     "cheats = 2\ncheat0_desc = \"Plain\"\ncheat0_code = \"80010000+0001\"\n"
+                     "cheat1_desc = \"Scrambled\"\ncheat1_code = \"80010000+0001+7426D050+B2E4\"\n",
+                     {"cheat-unknown-code-type 5"}},
+        CodeTypeCase{"OptionFillsTheTypeDigit",
+                     "[Plain]\nType = Gameshark\n80010000 0001\n\n[Chosen]\nType = Gameshark\nOption = Other:3\n"
+                     "3?010000 0001\n",
+                     {"cheat-unknown-code-type 8"}}),
+    CaseName{});
 
 TEST(CheatImport, AFileWithoutAnyCodeIsReported)
 {

@@ -165,6 +165,75 @@ TEST(CommandLine, CheckSpeaksJsonLinesForTools)
     EXPECT_FALSE(objects[2].contains("line"));
 }
 
+struct UsageCase {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    std::string Err;
+};
+
+class UsageErrors : public testing::TestWithParam<UsageCase> {};
+
+// The common mistakes are told wholly in Japanese, naming the option.
+TEST_P(UsageErrors, NameTheOptionInJapanese)
+{
+    const UsageCase& c = GetParam();
+    TemporaryFolder folder;
+    const auto result = RunCli(folder.Path(), c.Arguments);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, c.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommonCases, UsageErrors,
+    testing::Values(
+        UsageCase{"MissingOption", {"export", "a.txt"},
+                  "quvconv-cli export: --format を指定してください。\n使い方は quvconv-cli export --help で表示します。\n"},
+        UsageCase{"MissingConsoleOfImport", {"import", "a.cht"},
+                  "quvconv-cli import: --console を指定してください。\n使い方は quvconv-cli import --help で表示します。\n"},
+        UsageCase{"MissingFile", {"import", "--console", "ps"},
+                  "quvconv-cli import: FILE を指定してください。\n使い方は quvconv-cli import --help で表示します。\n"},
+        UsageCase{"UnknownOption", {"--bogus", "a.txt"},
+                  "quvconv-cli: 「--bogus」というオプションはありません。\n使い方は quvconv-cli --help で表示します。\n"},
+        UsageCase{"MissingValue", {"import", "--console", "ps", "a.cht", "-o"},
+                  "quvconv-cli import: --output の値を指定してください。\n使い方は quvconv-cli import --help で表示します。\n"},
+        UsageCase{"UnknownConsole", {"export", "--format", "retroarch", "--console", "dc", "a.txt"},
+                  "quvconv-cli export: --console: 「dc」というゲーム機はありません（playstation、saturn、ps、ss "
+                  "のどれかを指定してください）。\n"}),
+    CaseName{});
+
+// A list typed by hand can hold codes the device stores but does not run as
+// meant: a check warns of each, and the conversion takes them as it is.
+TEST(CommandLine, CheckWarnsOfCodesTheDeviceDoesNotRun)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "types.txt",
+              CrLfLines({"\"GAME\"", "\"WIDE\"", "8009C3E0 03E7", "A8012345 0102", "", "\"ODD\"", "7426D050 B2E4",
+                         "", ".end"}));
+    auto result = RunCli(folder.Path(), {"--check", "--console", "ps", "types.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, "types.txt:4: エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。\n"
+                          "types.txt:7: PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。"
+                          "QUVでは正しく動きません。\n"
+                          "types.txt: 1本のゲームを読み込みました。\n"
+                          "types.txt: 変換後のファイルサイズは82Byteです。\n");
+    result = RunCli(folder.Path(), {"--console", "ps", "types.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "types.bin").size(), 82u);
+}
+
+// JSON goes to stdout in every command, as a check's always has.
+TEST(CommandLine, ConversionSpeaksJsonOnStdout)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "bad.txt", CrLfLines({"\"AB\"", "\"G\"", "xyz"}));
+    const auto result = RunCli(folder.Path(), {"--json", "--console", "ps", "bad.txt"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(nlohmann::json::parse(result.Out)["kind"], "bad-code-line");
+}
+
 TEST(CommandLine, UsageErrorsExitWithTwo)
 {
     TemporaryFolder folder;
@@ -231,21 +300,24 @@ TEST(CommandLine, ListShowsEveryGameWithItsBytesAndBuildWritesTheChosenOnes)
     // A cheat file first takes its console from a list after it.
     result = RunCli(folder.Path(), {"list", "--json", "SLUS-99999.cht", "friend.bin"});
     EXPECT_EQ(result.ExitCode, 0);
+    // Games, the total and the diagnostics share the output, one object a line, told apart by their keys.
+    std::vector<nlohmann::json> games;
+    std::vector<nlohmann::json> diagnostics;
     std::istringstream lines(result.Out);
-    std::string line;
-    std::getline(lines, line);
-    const auto game = nlohmann::json::parse(line);
-    EXPECT_EQ(game["title"], "SLUS-99999");
-    EXPECT_EQ(game["groups"], 1);
-    EXPECT_EQ(game["codes"], 2);
-    EXPECT_EQ(game["bytes"], 49);  // it starts the list, where the padding differs
-    EXPECT_EQ(game["source"], "SLUS-99999.cht");
-    std::getline(lines, line);
-    EXPECT_EQ(nlohmann::json::parse(line)["title"], "TEST");
-    std::getline(lines, line);
-    EXPECT_EQ(nlohmann::json::parse(line)["bytes"], 122);
-    std::getline(std::istringstream(result.Err), line);
-    EXPECT_EQ(nlohmann::json::parse(line)["kind"], "cheat-placeholder");
+    for (std::string line; std::getline(lines, line);) {
+        const auto object = nlohmann::json::parse(line);
+        (object.contains("kind") ? diagnostics : games).push_back(object);
+    }
+    ASSERT_EQ(games.size(), 3u) << result.Out;
+    EXPECT_EQ(games[0]["title"], "SLUS-99999");
+    EXPECT_EQ(games[0]["groups"], 1);
+    EXPECT_EQ(games[0]["codes"], 2);
+    EXPECT_EQ(games[0]["bytes"], 49);  // it starts the list, where the padding differs
+    EXPECT_EQ(games[0]["source"], "SLUS-99999.cht");
+    EXPECT_EQ(games[1]["title"], "TEST");
+    EXPECT_EQ(games[2]["bytes"], 122);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0]["kind"], "cheat-placeholder");
 
     result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "--game", "slus", "friend.bin", "SLUS-99999.cht"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;

@@ -175,6 +175,8 @@ const std::vector<ExampleCase> ExampleCases = {
     {"group-without-code", Machine::Playstation, "\"T\"\n"},
     {"master-not-first", Machine::Saturn},
     {"char-unshowable", Machine::Playstation, "\"T\"\n"},
+    {"emulator-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
+    {"unknown-code-type", Machine::Playstation, "\"T\"\n\"G\"\n"},
 };
 
 std::vector<Diagnostic> Check(Machine console, const std::string& utf8Text)

@@ -1,0 +1,20 @@
+#pragma once
+// The title a game of an imported cheat file gets on the device.
+
+#include "cheats/CheatImport.h"
+#include "cheats/EmulatorCheat.h"
+
+#include <string>
+#include <string_view>
+
+namespace quv {
+
+// DuckStation: the name in the file's header, without the year and publisher
+// that follow it ("Blazing Dragons (USA) (1996) (Crystal Dynamics)"), or the
+// file's name (a disc serial) when it has none. RetroArch: the file's name
+// without what the database appends after the region: the cheat device the
+// codes were written for, and "(diff)". Either way a region is written short:
+// "(USA, Europe)" as "(U,E)".
+std::u16string GameTitle(const CheatFile& file, CheatFormat format, std::u16string_view fileStem);
+
+}  // namespace quv
