@@ -1,5 +1,7 @@
 #include "ListGenerator.h"
 
+#include "Random.h"
+
 #include <array>
 #include <ostream>
 #include <sstream>
@@ -7,28 +9,6 @@
 
 namespace quv::bench {
 namespace {
-
-// splitmix64: tiny, fast and defined by its arithmetic alone, so every
-// standard library gives the same lists.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // low to high, both included
-    int Between(int low, int high)
-    {
-        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
-    }
-
-private:
-    std::uint64_t state_;
-};
 
 // Characters a title or name may hold, as code page 932 bytes: letters,
 // digits, a little punctuation and half-width kana (0xA6..0xDF, less "･").
@@ -39,14 +19,6 @@ std::string NameBytes()
         bytes += static_cast<char>(byte);
     }
     return bytes;
-}
-
-void AppendHex(std::string& out, std::uint64_t value, int digits)
-{
-    constexpr std::string_view hex = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += hex[(value >> shift) & 0xF];
-    }
 }
 
 class Generator {

@@ -436,7 +436,7 @@ void PrintTo(const Diagnostic& d, std::ostream* out)
     if (d.Value != 0) {
         *out << " value " << d.Value;
     }
-    for (const auto& [name, text] : {std::pair{"path", &d.Path}, {"detail", &d.Detail}, {"subject", &d.Subject}}) {
+    for (const auto& [name, text] : {std::pair{"path", &d.Path}, {"detail", &d.Detail}, {"subject", &d.Subject}, {"other", &d.Other}}) {
         if (!text->empty()) {
             *out << ' ' << name << " \"" << ToUtf8(*text) << '"';
         }

@@ -132,6 +132,19 @@ void AddJsonFlag(CLI::App& app, bool& json)
     app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
 }
 
+std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
+                                        std::optional<Machine>& console)
+{
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    console = ParseMachineName(name);
+    if (!console) {
+        return UsageError(command, ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
+    }
+    return std::nullopt;
+}
+
 int ExitStatus(ConversionOutcome outcome)
 {
     if (Interrupted() || outcome == ConversionOutcome::Stopped) {

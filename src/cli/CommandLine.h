@@ -42,6 +42,12 @@ CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::st
 // The console --console names; none, after a usage error saying so, for a name of no console.
 std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console);
 void AddJsonFlag(CLI::App& app, bool& json);
+// The console of the commands that read lists and cheat files together.
+inline constexpr const char* BuildConsoleHelp =
+    "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）";
+// An optional --console: its machine, or the usage error's exit status for a name that is none.
+std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
+                                        std::optional<Machine>& console);
 inline OutputForm FormOf(bool json)
 {
     return json ? OutputForm::Json : OutputForm::Text;

@@ -9,5 +9,9 @@ int ConvertCommand(int argc, char** argv);
 int ImportCommand(int argc, char** argv);
 // quvconv-cli export: a list into emulator cheat files, one per game.
 int ExportCommand(int argc, char** argv);
+// quvconv-cli list: the games of lists and cheat files, with their sizes on the device.
+int ListCommand(int argc, char** argv);
+// quvconv-cli build: one device list from lists and cheat files.
+int BuildCommand(int argc, char** argv);
 
 }  // namespace quv::cli

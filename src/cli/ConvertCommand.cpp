@@ -16,7 +16,8 @@ int ConvertCommand(int argc, char** argv)
 {
     CLI::App app{"QUV のコードリストを、テキスト（.txt）とバイナリ（.bin）の間で変換するか、確認します。\n"
                  "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。\n"
-                 "エミュレーターのチートファイル: quvconv-cli import --help、quvconv-cli export --help",
+                 "エミュレーターのチートファイル: quvconv-cli import --help、quvconv-cli export --help\n"
+                 "QUV に入れるリストを1つ作る: quvconv-cli list --help、quvconv-cli build --help",
                  "quvconv-cli"};
     SpeakJapanese(app);
     std::string console;

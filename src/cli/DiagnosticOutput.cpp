@@ -99,6 +99,9 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
         if (!d.Subject.empty()) {
             object["subject"] = ToUtf8(d.Subject);
         }
+        if (!d.Other.empty()) {
+            object["other"] = ToUtf8(d.Other);
+        }
         if (NamesFile(d)) {
             object["path"] = ToUtf8(d.Path);
         }
@@ -106,7 +109,8 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
             object["detail"] = ToUtf8(d.Detail);
         }
         if (d.Kind == DiagnosticKind::ListSize || d.Kind == DiagnosticKind::GamesRead ||
-            d.Kind == DiagnosticKind::SizeOverLimit) {
+            d.Kind == DiagnosticKind::SizeOverLimit || d.Kind == DiagnosticKind::BuildTooLarge ||
+            d.Kind == DiagnosticKind::BuildGamesFit || d.Kind == DiagnosticKind::BuildGameTooLarge) {
             object["value"] = d.Value;
         }
         // Invalid UTF-8 in a file name must not end the program.

@@ -1,5 +1,6 @@
 // quvconv-cli: converts and checks code lists, and imports and exports
-// emulator cheat files, from the command line.
+// emulator cheat files, and builds the list that goes on the device, from
+// the command line.
 
 #include "cli/Commands.h"
 
@@ -27,6 +28,12 @@ int main(int argc, char** argv)
     }
     if (command == "export") {
         return quv::cli::ExportCommand(argc - 1, argv + 1);
+    }
+    if (command == "list") {
+        return quv::cli::ListCommand(argc - 1, argv + 1);
+    }
+    if (command == "build") {
+        return quv::cli::BuildCommand(argc - 1, argv + 1);
     }
     return quv::cli::ConvertCommand(argc, argv);
 }

@@ -92,6 +92,25 @@ constexpr std::array Rows = {
                  u"エミュレーターでしか動かない種類のコードです。QUVでは正しく動きません。"},
     CatalogueRow{UnknownCodeType, "unknown-code-type", Warning, Line,
                  u"PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。"},
+    // Building one device list; a front end shows the game or code's name with the sentence.
+    CatalogueRow{SourceKindUnknown, "source-kind-unknown", Error, Nothing,
+                 u"リスト（.txt、.bin）でもチートファイル（.cht）でもないため、読み込みませんでした。"},
+    CatalogueRow{BuildConsoleDiffers, "build-console-differs", Error, Nothing,
+                 u"ほかのファイルと違うゲーム機のリストのため、読み込みませんでした。"},
+    CatalogueRow{BuildGameMerged, "build-game-merged", Note, Subject,
+                 u"同じタイトルのゲームが前にあるため、1つのゲームにまとめました。"},
+    CatalogueRow{BuildGroupDuplicate, "build-group-duplicate", Note, Subject,
+                 u"コード名「{other}」とコードが同じため、「{other}」だけを残しました。"},
+    CatalogueRow{BuildGroupRenamed, "build-group-renamed", Note, Subject,
+                 u"同じ名前でコードの違うコード名が前にあるため、名前を「{other}」にしました。"},
+    CatalogueRow{BuildMasterCodesLeftOut, "build-master-codes-left-out", Warning, Subject,
+                 u"まとめるとマスターコードが{limit}個を超えるため、このファイルのマスターコードは入れませんでした。"},
+    CatalogueRow{GameNotFound, "game-not-found", Error, Subject, u"この指定に当てはまるゲームがないため、書き出しませんでした。"},
+    CatalogueRow{BuildTooLarge, "build-too-large", Error, Nothing,
+                 u"選んだゲームはQUVに読み込める32768Byteを{size}Byte超えるため、書き出しませんでした。"},
+    CatalogueRow{BuildGamesFit, "build-games-fit", Note, Subject, u"先頭からこのゲームまでの{count}本なら32768Byteに収まります。"},
+    CatalogueRow{BuildGameTooLarge, "build-game-too-large", Error, Subject,
+                 u"このゲームだけで{size}Byteあり、32768Byteに収まらないため、書き出しませんでした。"},
 };
 
 constexpr bool InEnumerationOrder()
@@ -113,8 +132,8 @@ constexpr std::array<DiagnosticKind, Rows.size()> KindList = [] {
     return list;
 }();
 
-// The field a placeholder takes its number from.
-enum class Field { Line, Offset, Value };
+// The field a placeholder takes its number (or, for Other, its name) from.
+enum class Field { Line, Offset, Value, Other };
 
 constexpr std::optional<Field> FieldOf(std::u16string_view name)
 {
@@ -126,6 +145,9 @@ constexpr std::optional<Field> FieldOf(std::u16string_view name)
     }
     if (name == u"limit" || name == u"size" || name == u"count") {
         return Field::Value;
+    }
+    if (name == u"other") {
+        return Field::Other;
     }
     return std::nullopt;
 }
@@ -159,6 +181,7 @@ std::int64_t NumberOf(Field field, const Diagnostic& d)
     case Field::Line: return d.Line;
     case Field::Offset: return d.Offset;
     case Field::Value: return d.Value;
+    case Field::Other: break;  // a name, which FillSentence takes itself
     }
     return d.Value;
 }
@@ -204,7 +227,7 @@ std::u16string FillSentence(std::u16string_view sentence, const Diagnostic& diag
             continue;  // a brace of the text itself
         }
         text += sentence.substr(from, at - from);
-        text += Decimal(NumberOf(*field, diagnostic));
+        text += *field == Field::Other ? diagnostic.Other : Decimal(NumberOf(*field, diagnostic));
         from = end + 1;
         at = end;
     }

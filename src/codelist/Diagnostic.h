@@ -73,6 +73,18 @@ enum class DiagnosticKind {
     // not run as meant. The conversion takes it as it is.
     EmulatorCodeType,
     UnknownCodeType,
+    // Building one device list from many sources: what was read, merged,
+    // chosen and whether it fits.
+    SourceKindUnknown,
+    BuildConsoleDiffers,
+    BuildGameMerged,
+    BuildGroupDuplicate,
+    BuildGroupRenamed,
+    BuildMasterCodesLeftOut,
+    GameNotFound,
+    BuildTooLarge,
+    BuildGamesFit,
+    BuildGameTooLarge,
     // New kinds go above this line; it only counts them.
     KindCount
 };
@@ -85,6 +97,7 @@ struct Diagnostic {
     std::u16string Path{};     // the file it concerns, where known
     std::u16string Detail{};   // the operating system's reason for an I/O failure, in the user's language
     std::u16string Subject{};  // the game or code it concerns, where it is not a line of the list
+    std::u16string Other{};    // a second game or code its sentence names: the one a merge kept
 
     quv::Severity Severity() const noexcept;
     bool IsError() const noexcept { return Severity() == Severity::Error; }

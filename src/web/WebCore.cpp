@@ -203,7 +203,8 @@ EMSCRIPTEN_KEEPALIVE void QuvListKinds()
     constexpr std::int64_t Number = 987654321;
     const std::u16string number = quv::Decimal(Number);
     for (const DiagnosticKind kind : quv::AllDiagnosticKinds()) {
-        const Diagnostic d{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number};
+        // A name a sentence quotes stands as the guide writes it.
+        const Diagnostic d{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number, .Other = u"名前"};
         std::u16string text = PageText(d);
         for (auto at = text.find(number); at != std::u16string::npos; at = text.find(number, at)) {
             text.replace(at, number.size(), u"N");

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <sstream>
 
 #ifndef _WIN32
@@ -276,6 +277,119 @@ TEST(CommandLine, InterruptStopsTheCurrentFileAndSkipsTheRest)
     EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
     EXPECT_FALSE(fs::exists(folder / "later.bin"));
 #endif
+}
+
+// list and build: a text list, a binary list and a cheat file together.
+TEST(CommandLine, ListShowsEveryGameWithItsBytesAndBuildWritesTheChosenOnes)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "mine.txt", ExampleText);
+    WriteFile(folder / "SLUS-99999.cht", "cheats = 2\n\n"
+                                         "cheat0_desc = \"Infinite Health\"\n"
+                                         "cheat0_code = \"800B0000 0064+800B0002 0064\"\n"
+                                         "cheat0_enable = true\n\n"
+                                         "cheat1_desc = \"Level Select\"\n"
+                                         "cheat1_code = \"800B???? 0001\"\n"
+                                         "cheat1_enable = false\n");
+    ASSERT_EQ(RunCli(folder.Path(), {"--console", "ps", "mine.txt"}).ExitCode, 0);
+    fs::rename(folder / "mine.bin", folder / "friend.bin");
+
+    auto result = RunCli(folder.Path(), {"list", "mine.txt", "friend.bin", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n"
+                          "1\tTEST\t1\t3\t41\tmine.txt, friend.bin\n"
+                          "2\tSLUS-99999\t1\t2\t48\tSLUS-99999.cht\n"
+                          "合計: 2本のゲーム、122Byte（QUV に読み込めるのは 32768Byte まで）\n");
+    EXPECT_NE(result.Err.find("friend.bin: 「TEST」: 同じタイトルのゲームが前にあるため、1つのゲームにまとめました。"),
+              std::string::npos)
+        << result.Err;
+
+    // A cheat file first takes its console from a list after it.
+    result = RunCli(folder.Path(), {"list", "--json", "SLUS-99999.cht", "friend.bin"});
+    EXPECT_EQ(result.ExitCode, 0);
+    // Games, the total and the diagnostics share the output, one object a line, told apart by their keys.
+    std::vector<nlohmann::json> games;
+    std::vector<nlohmann::json> diagnostics;
+    std::istringstream lines(result.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto object = nlohmann::json::parse(line);
+        (object.contains("kind") ? diagnostics : games).push_back(object);
+    }
+    ASSERT_EQ(games.size(), 3u) << result.Out;
+    EXPECT_EQ(games[0]["title"], "SLUS-99999");
+    EXPECT_EQ(games[0]["groups"], 1);
+    EXPECT_EQ(games[0]["codes"], 2);
+    EXPECT_EQ(games[0]["bytes"], 49);  // it starts the list, where the padding differs
+    EXPECT_EQ(games[0]["source"], "SLUS-99999.cht");
+    EXPECT_EQ(games[1]["title"], "TEST");
+    EXPECT_EQ(games[2]["bytes"], 122);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0]["kind"], "cheat-placeholder");
+
+    result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "--game", "slus", "friend.bin", "SLUS-99999.cht"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(RunCli(folder.Path(), {"list", "quv.bin"}).Out,
+              "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n"
+              "1\tSLUS-99999\t1\t2\t49\tquv.bin\n"
+              "合計: 1本のゲーム、82Byte（QUV に読み込めるのは 32768Byte まで）\n");
+    EXPECT_EQ(fs::file_size(folder / "quv.bin"), 82u);
+    // Asked again, it leaves the list it wrote alone, and says how to replace it.
+    result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "friend.bin"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("quv.bin: 変換先ファイルが既にあります。上書きするには --force を指定してください。"),
+              std::string::npos)
+        << result.Err;
+    result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "--game", "zelda", "friend.bin"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("「zelda」: この指定に当てはまるゲームがないため、書き出しませんでした。"), std::string::npos)
+        << result.Err;
+}
+
+TEST(CommandLine, BuildRefusesWhatDoesNotFitAndSplitsOnRequest)
+{
+    TemporaryFolder folder;
+    // Three games of 130 groups of 20 codes: about 21,000 bytes each.
+    std::string text = "#--- Playstation BIG.TXT ---\r\n";
+    for (int game = 0; game < 3; ++game) {
+        text += "\"GAME " + std::to_string(game) + "\"\r\n";
+        for (int group = 0; group < 130; ++group) {
+            text += "\"G" + std::to_string(group) + "\"\r\n";
+            // Codes of their own: a group with another's codes would be kept once.
+            char code[32];
+            for (int n = 0; n < 20; ++n) {
+                std::snprintf(code, sizeof code, "8%03X%04X 0001\r\n", game, group * 20 + n);
+                text += code;
+            }
+            text += "\r\n";
+        }
+        text += ".end\r\n";
+    }
+    WriteFile(folder / "big.txt", text);
+    auto result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "big.txt"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"big.txt"}));
+    EXPECT_NE(result.Err.find("quv.bin: 選んだゲームはQUVに読み込める32768Byteを"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("big.txt: 「GAME 0」: 先頭からこのゲームまでの1本なら32768Byteに収まります。"),
+              std::string::npos)
+        << result.Err;
+
+    result = RunCli(folder.Path(), {"build", "-o", "quv.bin", "--split", "big.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"big.txt", "quv-1.bin", "quv-2.bin", "quv-3.bin"}));
+    for (const std::string part : {"quv-1.bin", "quv-2.bin", "quv-3.bin"}) {
+        EXPECT_LE(fs::file_size(folder / part), 32768u);
+    }
+}
+
+TEST(CommandLine, ListAndBuildUsageErrorsExitWithTwo)
+{
+    TemporaryFolder folder;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"build", "a.cht"}, {"build", "-o", "x.bin", "--console", "n64", "a.cht"}, {"list"}}) {
+        const auto result = RunCli(folder.Path(), args);
+        EXPECT_EQ(result.ExitCode, 2) << args[0] << " " << args.back();
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

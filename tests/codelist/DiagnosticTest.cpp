@@ -131,6 +131,23 @@ const std::vector<TextCase> TextCases = {
      "PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。QUVでは正しく動きません。",
      "35行目: 「HP」: PlayStationのコードの種類ではありません（暗号化されたコードかもしれません）。"
      "QUVでは正しく動きません。"},
+    {Full(DiagnosticKind::SourceKindUnknown), Severity::Error,
+     "リスト（.txt、.bin）でもチートファイル（.cht）でもないため、読み込みませんでした。"},
+    {Full(DiagnosticKind::BuildConsoleDiffers), Severity::Error, "ほかのファイルと違うゲーム機のリストのため、読み込みませんでした。"},
+    {Full(DiagnosticKind::BuildGameMerged), Severity::Note, "同じタイトルのゲームが前にあるため、1つのゲームにまとめました。"},
+    // The name a merge kept stands in the sentence; the name it concerns is the front end's to show.
+    {{.Kind = DiagnosticKind::BuildGroupDuplicate, .Subject = u"HP MAX", .Other = u"INF HP"}, Severity::Note,
+     "コード名「INF HP」とコードが同じため、「INF HP」だけを残しました。"},
+    {{.Kind = DiagnosticKind::BuildGroupRenamed, .Subject = u"INF HP", .Other = u"INF HP (2)"}, Severity::Note,
+     "同じ名前でコードの違うコード名が前にあるため、名前を「INF HP (2)」にしました。"},
+    {Full(DiagnosticKind::BuildMasterCodesLeftOut), Severity::Warning,
+     "まとめるとマスターコードが20個を超えるため、このファイルのマスターコードは入れませんでした。"},
+    {Full(DiagnosticKind::GameNotFound), Severity::Error, "この指定に当てはまるゲームがないため、書き出しませんでした。"},
+    {Full(DiagnosticKind::BuildTooLarge), Severity::Error,
+     "選んだゲームはQUVに読み込める32768Byteを20Byte超えるため、書き出しませんでした。"},
+    {Full(DiagnosticKind::BuildGamesFit), Severity::Note, "先頭からこのゲームまでの20本なら32768Byteに収まります。"},
+    {Full(DiagnosticKind::BuildGameTooLarge), Severity::Error,
+     "このゲームだけで20Byteあり、32768Byteに収まらないため、書き出しませんでした。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)

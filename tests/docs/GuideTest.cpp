@@ -115,7 +115,7 @@ TEST(GuideTest, EveryDiagnosticHasOneEntryAndEveryEntryADiagnostic)
     }
 }
 
-// The text the program composes, with its numbers left out: every piece
+// The text the program composes, with its numbers (and the name it quotes) left out: every piece
 // between them stands in the entry. The command line shows a message on one
 // line, so the pieces are cut at line breaks too.
 TEST(GuideTest, EveryEntryShowsTheProgramsText)
@@ -130,7 +130,9 @@ TEST(GuideTest, EveryEntryShowsTheProgramsText)
             if (found == entries.end()) {
                 continue;  // reported above
             }
-            std::string text = ToUtf8(DiagnosticText(Diagnostic{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number}));
+            const std::u16string name16 = FromUtf8(std::to_string(Number));
+            std::string text = ToUtf8(DiagnosticText(
+                Diagnostic{.Kind = kind, .Line = Number, .Offset = Number, .Value = Number, .Other = name16}));
             for (char& ch : text) {
                 if (ch == '\n') {
                     ch = '\x1F';

@@ -1,0 +1,39 @@
+#pragma once
+// The merge rules of a device list built from many sources: the same game
+// from several sources is one game, a group is kept once, names stay apart,
+// and the master codes of all of them form one master group.
+
+#include "app/Consoles.h"
+#include "app/ListSources.h"
+#include "cheats/ListGame.h"
+#include "codelist/ConversionHost.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quv {
+
+struct MergedGame {
+    ListGame Game;
+    std::vector<std::u16string> Sources;  // the files it came from, the first first
+};
+
+// What two titles or names are compared by: upper case, full-width letters
+// as ASCII ones, runs of spaces as one, no spaces at either end.
+std::u16string MatchKey(std::u16string_view text);
+
+// The games of the sources in the order they first appear:
+// - games whose titles have one MatchKey become one game, the first's title,
+//   its groups first (a note names the later source);
+// - a group whose codes are those of an earlier group of the game is left out,
+//   with a note naming both when their names differ;
+// - a group whose name an earlier group of the game has, with other codes,
+//   is renamed "NAME (2)" (within the console's name length), with a note;
+// - the master codes of every source form one master group; a source whose
+//   master codes would take it over the console's limit adds none of them,
+//   with a warning, and a group beyond the console's group limit is left out.
+std::vector<MergedGame> MergeGames(std::span<const SourceGames> sources, Machine machine, ConversionHost& host);
+
+}  // namespace quv

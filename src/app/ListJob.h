@@ -1,0 +1,48 @@
+#pragma once
+// What a device list built from any mix of text lists, binary lists and
+// emulator cheat files would hold: the games after merging, in the order of
+// the sources, each with the bytes it takes in the device's binary list.
+// The list command shows it; the build job chooses from it.
+
+#include "app/Consoles.h"
+#include "app/Conversion.h"
+#include "app/GameMerge.h"
+#include "codelist/ConversionHost.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quv {
+
+struct ListRequest {
+    std::vector<std::u16string> SourcePaths;
+    std::optional<Machine> Console;  // none: the first list's; cheat files need one of the two
+};
+
+struct ListedGame {
+    MergedGame Merged;
+    // In one binary list of every listed game, in order; a game's bytes
+    // depend a little on where it lies (fields padded from the list's start).
+    std::int64_t Bytes = 0;
+    std::int64_t Offset = 0;  // where it starts in that list
+};
+
+struct DeviceListPlan {
+    std::optional<Machine> Console;
+    std::vector<ListedGame> Games;
+    std::int64_t ListBytes = 0;  // the binary list of every game, header and terminator included
+    // Failed when a source or a game was refused (the others are listed).
+    ConversionOutcome Outcome = ConversionOutcome::Completed;
+};
+
+// Reads and merges the sources (app/ListSources.h, app/GameMerge.h) and
+// measures each game with the console's converter. A game the converter
+// refuses is reported, naming its source and title, and left out.
+DeviceListPlan RunList(const ListRequest& request, ConversionHost& host);
+
+// Codes in the game, master codes included.
+std::int64_t CodeCount(const ListGame& game);
+
+}  // namespace quv

@@ -1,0 +1,138 @@
+#include "app/ListSources.h"
+
+#include "app/FileHost.h"
+#include "app/Job.h"
+#include "cheats/CheatImport.h"
+#include "codelist/ConversionError.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace quv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsCheatFileName(std::u16string_view path)
+{
+    const std::u16string_view extension = u".cht";
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    const std::u16string_view end = path.substr(path.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const char16_t ch = end[i] >= u'A' && end[i] <= u'Z' ? static_cast<char16_t>(end[i] - u'A' + u'a') : end[i];
+        if (ch != extension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The console the sources are read for, when none was asked for: the first
+// list's that tells it, so that a cheat file, which does not, can follow the lists it is mixed with.
+std::optional<Machine> FirstListConsole(std::span<const std::u16string> paths)
+{
+    for (const std::u16string& path : paths) {
+        if (!DirectionOfName(path)) {
+            continue;
+        }
+        try {
+            JobRequest job;
+            job.SourcePath = path;
+            return PlannedSource(job).Console();
+        } catch (const ConversionError&) {
+            // Reported when the list itself is read.
+        }
+    }
+    return std::nullopt;
+}
+
+class SourceReader {
+public:
+    SourceReader(Machine console, ConversionHost& host) : console_(console), host_(host) {}
+
+    // A list read through the converters; Stopped when the user stopped it.
+    ConversionEnd List(const std::u16string& path, std::vector<ListGame>& games)
+    {
+        // A list that does not tell its console is read as the build's, as a conversion with --console reads it.
+        JobRequest job;
+        job.SourcePath = path;
+        job.Console = console_;
+        PlannedSource source(job);
+        if (source.Detected() && *source.Detected() != console_) {
+            throw ConversionError(Diagnostic{.Kind = DiagnosticKind::BuildConsoleDiffers});
+        }
+        ListRead read = ReadListGames(source.Stream(), console_, source.Direction(), host_);
+        source.CheckRead();
+        games = std::move(read.Games);
+        return read.End;
+    }
+
+    // A cheat file's one game, titled by the file's name as an import titles it.
+    ListGame CheatFile(const std::u16string& path)
+    {
+        JobRequest job;
+        job.SourcePath = path;
+        job.Console = console_;
+        job.Direction = Direction::TxtToBin;
+        PlannedSource source(job);
+        std::ostringstream bytes;
+        bytes << source.Stream().rdbuf();
+        source.CheckRead();
+        const std::string text = std::move(bytes).str();
+        return ImportGame(ReadCheats(text, DetectCheatFormat(text)), fs::path(path).stem().u16string(), console_,
+                          path, host_);
+    }
+
+private:
+    Machine console_;
+    ConversionHost& host_;
+};
+
+}  // namespace
+
+ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::optional<Machine> console,
+                              ConversionHost& host)
+{
+    ReadSourcesResult result;
+    result.Console = console ? console : FirstListConsole(paths);
+    for (const std::u16string& path : paths) {
+        FileHost named(host, path);
+        if (named.PollStop()) {
+            result.Stopped = true;
+            return result;
+        }
+        SourceGames source{path, {}};
+        try {
+            const bool list = DirectionOfName(path).has_value();
+            if (!list && !IsCheatFileName(path)) {
+                throw ConversionError(Diagnostic{.Kind = DiagnosticKind::SourceKindUnknown});
+            }
+            if (!result.Console) {
+                throw ConversionError(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown});
+            }
+            SourceReader reader(*result.Console, named);
+            if (!list) {
+                // A file without a code the device can hold has said so; a game of only a title would waste bytes.
+                ListGame game = reader.CheatFile(path);
+                if (!game.Groups.empty() || !game.MasterCodes.empty()) {
+                    source.Games.push_back(std::move(game));
+                }
+            } else if (reader.List(path, source.Games) == ConversionEnd::Stopped) {
+                result.Stopped = true;
+                return result;
+            }
+        } catch (const ConversionError& error) {
+            named.Report(error.WithPath(path).Diagnostic());
+        }
+        if (named.HadError()) {
+            result.Failed = true;
+            continue;
+        }
+        result.Sources.push_back(std::move(source));
+    }
+    return result;
+}
+
+}  // namespace quv

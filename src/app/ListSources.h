@@ -1,0 +1,38 @@
+#pragma once
+// Reading any mix of text lists, binary lists and emulator cheat files into
+// the games a device list is built from: a list through the console's own
+// converters, a cheat file by the cheat -> group rules, one game per file.
+
+#include "app/Consoles.h"
+#include "cheats/ListGame.h"
+#include "codelist/ConversionHost.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quv {
+
+struct SourceGames {
+    std::u16string Path;
+    std::vector<ListGame> Games;
+};
+
+struct ReadSourcesResult {
+    // The console every source was read for: the one asked for, or else the
+    // first list's that tells it. None when nothing told it.
+    std::optional<Machine> Console;
+    std::vector<SourceGames> Sources;  // every source read whole, in order
+    bool Failed = false;               // a source was refused or unreadable
+    bool Stopped = false;
+};
+
+// Reads the sources in order. A source that cannot be read, is neither a
+// list (.txt, .bin) nor a cheat file (.cht), or is a list of another console
+// is reported, naming it, and the others are still read; a list is taken
+// whole or not at all. Warnings go to the host, naming their source.
+ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::optional<Machine> console,
+                              ConversionHost& host);
+
+}  // namespace quv

@@ -1,0 +1,59 @@
+// quvconv-cli build: the one list that goes on the device, from any mix of
+// lists and cheat files.
+
+#include "app/BuildJob.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "codelist/TextCodec.h"
+
+namespace quv::cli {
+
+int BuildCommand(int argc, char** argv)
+{
+    CLI::App app{"テキストリスト、バイナリリスト、エミュレーターのチートファイル（.cht）から、QUV に入れる\n"
+                 "リストを1つ作ります。同じゲームは1つにまとめ、同じコードは1度だけ入れます。バイナリリストは\n"
+                 "QUV に読み込める 32768Byte を超えません。",
+                 "quvconv-cli build"};
+    SpeakJapanese(app);
+    std::string console;
+    std::string output;
+    std::vector<std::string> games;
+    std::vector<std::string> files;
+    bool split = false;
+    bool force = false;
+    bool json = false;
+    app.add_option("-o,--output", output, "書き出すリスト。.bin なら QUV のバイナリリスト、.txt ならテキストリスト")
+        ->option_text("OUT.bin|OUT.txt")
+        ->required();
+    AddConsoleOption(app, console, BuildConsoleHelp);
+    app.add_option("--game", games,
+                   "入れるゲーム。タイトルの一部（大文字小文字・全角半角を区別しない）か、list の番号。"
+                   "繰り返して指定できる。省略するとすべてのゲーム")
+        ->option_text("PATTERN")
+        ->allow_extra_args(false);
+    app.add_flag("--split", split, "ゲームの切れ目で、それぞれ 32768Byte に収まる OUT-1.bin、OUT-2.bin… に分けて書き出す");
+    app.add_flag("--force", force, "書き出すファイルが既にあれば置き換える");
+    AddJsonFlag(app, json);
+    app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    BuildRequest request;
+    if (const auto status = ParseOptionalConsole("build", console, request.Console)) {
+        return *status;
+    }
+    for (const std::string& file : files) {
+        request.SourcePaths.push_back(FromUtf8(file));
+    }
+    for (const std::string& game : games) {
+        request.Games.push_back(FromUtf8(game));
+    }
+    request.OutputPath = FromUtf8(output);
+    request.Split = split;
+    request.Force = force;
+    InstallInterruptHandler();
+    NamingHost host(FormOf(json));
+    return ExitStatus(RunBuild(request, host));
+}
+
+}  // namespace quv::cli

@@ -1,0 +1,101 @@
+// quvconv-cli list: what is in any mix of lists and cheat files, a game a row,
+// with the bytes each takes in the device's list.
+
+#include "app/ListJob.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "codelist/BinaryList.h"
+#include "codelist/TextCodec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+namespace quv::cli {
+namespace {
+
+std::string Sources(const std::vector<std::u16string>& paths)
+{
+    std::string joined;
+    for (const std::u16string& path : paths) {
+        joined += (joined.empty() ? "" : ", ") + ToUtf8(path);
+    }
+    return joined;
+}
+
+// Invalid UTF-8 in a file name must not end the program.
+void PrintJson(const nlohmann::ordered_json& object)
+{
+    std::cout << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void PrintGames(const DeviceListPlan& plan, bool json)
+{
+    if (!json) {
+        std::cout << "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n";
+    }
+    std::int64_t number = 0;
+    for (const ListedGame& listed : plan.Games) {
+        const ListGame& game = listed.Merged.Game;
+        ++number;
+        if (json) {
+            nlohmann::ordered_json object;
+            object["number"] = number;
+            object["title"] = ToUtf8(game.Title);
+            object["groups"] = game.Groups.size();
+            object["codes"] = CodeCount(game);
+            object["masterCodes"] = game.MasterCodes.size();
+            object["bytes"] = listed.Bytes;
+            object["source"] = ToUtf8(listed.Merged.Sources.front());
+            object["sources"] = nlohmann::ordered_json::array();
+            for (const std::u16string& source : listed.Merged.Sources) {
+                object["sources"].push_back(ToUtf8(source));
+            }
+            PrintJson(object);
+        } else {
+            std::cout << number << '\t' << ToUtf8(game.Title) << '\t' << game.Groups.size() << '\t' << CodeCount(game)
+                      << '\t' << listed.Bytes << '\t' << Sources(listed.Merged.Sources) << '\n';
+        }
+    }
+    if (json) {
+        PrintJson({{"games", plan.Games.size()}, {"bytes", plan.ListBytes}, {"limit", MaxLoadableSize}});
+    } else {
+        std::cout << "合計: " << plan.Games.size() << "本のゲーム、" << plan.ListBytes << "Byte（QUV に読み込めるのは "
+                  << MaxLoadableSize << "Byte まで）\n";
+    }
+}
+
+}  // namespace
+
+int ListCommand(int argc, char** argv)
+{
+    CLI::App app{"テキストリスト、バイナリリスト、エミュレーターのチートファイル（.cht）の中身を、ゲームごとに1行で\n"
+                 "表示します。同じタイトルのゲームは1つにまとめ、QUV のバイナリリストで何バイトになるかも示します。",
+                 "quvconv-cli list"};
+    SpeakJapanese(app);
+    std::string console;
+    std::vector<std::string> files;
+    bool json = false;
+    AddConsoleOption(app, console, BuildConsoleHelp);
+    AddJsonFlag(app, json);
+    app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
+    if (const auto exit = Parse(app, argc, argv)) {
+        return *exit;
+    }
+    ListRequest request;
+    if (const auto status = ParseOptionalConsole("list", console, request.Console)) {
+        return *status;
+    }
+    for (const std::string& file : files) {
+        request.SourcePaths.push_back(FromUtf8(file));
+    }
+    InstallInterruptHandler();
+    NamingHost host(FormOf(json));
+    const DeviceListPlan plan = RunList(request, host);
+    if (plan.Outcome != ConversionOutcome::Stopped) {
+        PrintGames(plan, json);
+    }
+    return ExitStatus(plan.Outcome);
+}
+
+}  // namespace quv::cli

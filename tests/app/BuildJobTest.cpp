@@ -1,0 +1,347 @@
+// Building the device list from files: the limit, splitting, choosing games,
+// a mix of every kind of source, and what is never written.
+
+#include "app/BuildJob.h"
+#include "app/ListSizer.h"
+
+#include "TestSupport.h"
+#include "codelist/BinaryList.h"
+#include "codelist/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Data = fs::path(QUV_TEST_DATA_DIR);
+
+std::string TextOf(const std::vector<ListGame>& games, Machine machine = Machine::Playstation)
+{
+    std::ostringstream text;
+    WriteListGames(text, machine, u"LIST.TXT", ExampleTime(), games);
+    return text.str();
+}
+
+// A game of `groups` groups of 20 codes each.
+ListGame BigGame(std::u16string title, int groups)
+{
+    ListGame game{std::move(title), {}, {}};
+    for (int g = 0; g < groups; ++g) {
+        ListGroup group{u"G" + std::u16string(static_cast<std::size_t>(g / 26 + 1), static_cast<char16_t>(u'A' + g % 26)), false, {}};
+        for (std::uint32_t c = 0; c < 20; ++c) {
+            group.Codes.push_back(Code{0x80010000 + static_cast<std::uint32_t>(g) * 0x100 + c * 2, 1});
+        }
+        game.Groups.push_back(std::move(group));
+    }
+    return game;
+}
+
+// Games whose PlayStation binary list is exactly `bytes` long, measured by
+// the converter: large games, then one of a title alone that takes the rest.
+std::vector<ListGame> GamesOfListSize(std::int64_t bytes)
+{
+    const ListSizer sizer(Machine::Playstation);
+    std::vector<ListGame> games;
+    // Large games, then small ones, while they leave room for the last.
+    for (const bool large : {true, false}) {
+        while (true) {
+            const std::u16string title = u"GAME " + FromUtf8(std::to_string(games.size() + 1));
+            games.push_back(large ? BigGame(title, 10) : ListGame{title, {}, {{u"G", false, {Code{0x80010000, 1}}}}});
+            if (sizer.ListBytes(games) > bytes - 240) {
+                games.pop_back();
+                break;
+            }
+        }
+    }
+    for (std::size_t letters = 1; letters < 300; ++letters) {
+        games.push_back(ListGame{u"LAST " + std::u16string(letters, u'X'), {}, {}});
+        if (sizer.ListBytes(games) == bytes) {
+            return games;
+        }
+        games.pop_back();
+    }
+    ADD_FAILURE() << "no list of " << bytes << " bytes";
+    return games;
+}
+
+std::vector<ListGame> GamesOfFile(const fs::path& path)
+{
+    std::istringstream bytes(ReadFile(path));
+    RecordingHost host;
+    const auto direction = path.extension() == ".bin" ? Direction::BinToTxt : Direction::TxtToBin;
+    ListRead read = ReadListGames(bytes, Machine::Playstation, direction, host);
+    EXPECT_TRUE(host.Diagnostics.empty()) << path;
+    return read.Games;
+}
+
+BuildRequest RequestFor(const std::vector<fs::path>& sources, const fs::path& output)
+{
+    BuildRequest request;
+    for (const fs::path& source : sources) {
+        request.SourcePaths.push_back(source.u16string());
+    }
+    request.OutputPath = output.u16string();
+    return request;
+}
+
+bool Has(const std::vector<Diagnostic>& diagnostics, DiagnosticKind kind)
+{
+    return std::any_of(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) { return d.Kind == kind; });
+}
+
+struct LimitCase {
+    std::string Name;
+    std::int64_t Bytes;  // of the list of every game
+    bool Split;
+    std::vector<std::int64_t> Parts;  // the sizes written, in order; none when refused
+    friend void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+const std::vector<LimitCase> LimitCases = {
+    {"JustUnder", MaxLoadableSize - 1, false, {MaxLoadableSize - 1}},
+    {"ExactlyAt", MaxLoadableSize, false, {MaxLoadableSize}},
+    {"JustOverIsRefused", MaxLoadableSize + 1, false, {}},
+    {"JustOverSplitsBeforeTheLastGame", MaxLoadableSize + 1, true, {}},
+    {"ExactlyAtSplitIsOnePart", MaxLoadableSize, true, {MaxLoadableSize}},
+};
+
+class BuildLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(BuildLimit, NeverWritesABinaryListOverTheLimit)
+{
+    const LimitCase& row = GetParam();
+    TemporaryFolder folder;
+    const std::vector<ListGame> games = GamesOfListSize(row.Bytes);
+    WriteFile(folder / "all.txt", TextOf(games));
+    BuildRequest request = RequestFor({folder / "all.txt"}, folder / "quv.bin");
+    request.Split = row.Split;
+    RecordingHost host;
+    const ConversionOutcome outcome = RunBuild(request, host);
+
+    if (!row.Split && row.Bytes > MaxLoadableSize) {
+        EXPECT_EQ(outcome, ConversionOutcome::Failed);
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"all.txt"}));
+        ASSERT_EQ(host.Diagnostics.size(), 2u);
+        EXPECT_EQ(host.Diagnostics[0],
+                  (Diagnostic{.Kind = DiagnosticKind::BuildTooLarge, .Value = 1, .Path = request.OutputPath}));
+        const ListGame& lastFitting = games[games.size() - 2];
+        EXPECT_EQ(host.Diagnostics[1], (Diagnostic{.Kind = DiagnosticKind::BuildGamesFit,
+                                                   .Value = static_cast<std::int64_t>(games.size() - 1),
+                                                   .Path = (folder / "all.txt").u16string(),
+                                                   .Subject = lastFitting.Title}));
+        return;
+    }
+    EXPECT_EQ(outcome, ConversionOutcome::Completed) << testing::PrintToString(host.Diagnostics);
+    std::vector<ListGame> written;
+    std::vector<fs::path> parts;
+    if (row.Split) {
+        for (int n = 1; fs::exists(folder / ("quv-" + std::to_string(n) + ".bin")); ++n) {
+            parts.push_back(folder / ("quv-" + std::to_string(n) + ".bin"));
+        }
+    } else {
+        parts.push_back(folder / "quv.bin");
+    }
+    for (const fs::path& part : parts) {
+        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(part)), MaxLoadableSize) << part;
+        for (ListGame& game : GamesOfFile(part)) {
+            written.push_back(std::move(game));
+        }
+    }
+    if (!row.Parts.empty()) {
+        ASSERT_EQ(parts.size(), row.Parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(parts[i])), row.Parts[i]);
+        }
+    } else {
+        // Whole games in order: all but the last in the first part.
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(GamesOfFile(parts[1]).size(), 1u);
+    }
+    EXPECT_TRUE(written == games);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BuildLimit, testing::ValuesIn(LimitCases), CaseName{});
+
+TEST(BuildJob, SplitRefusesOnlyAGameOverTheLimitAlone)
+{
+    TemporaryFolder folder;
+    const std::vector<ListGame> games = {BigGame(u"SMALL", 2), BigGame(u"HUGE", 205), BigGame(u"TINY", 1)};
+    WriteFile(folder / "all.txt", TextOf(games));
+    BuildRequest request = RequestFor({folder / "all.txt"}, folder / "quv.bin");
+    request.Split = true;
+    RecordingHost host;
+    EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
+    ASSERT_EQ(host.Diagnostics.size(), 1u);
+    const Diagnostic& refused = host.Diagnostics[0];
+    EXPECT_EQ(refused.Kind, DiagnosticKind::BuildGameTooLarge);
+    EXPECT_EQ(U8(refused.Subject), "HUGE");
+    EXPECT_GT(refused.Value, MaxLoadableSize);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"all.txt", "quv-1.bin"}));
+    EXPECT_TRUE(GamesOfFile(folder / "quv-1.bin") == (std::vector<ListGame>{games[0], games[2]}));
+}
+
+TEST(BuildJob, AMixOfEverySourceBuildsOneListThatRebuildsToItself)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "mine.txt", ReadFile(Data / "example-ps.txt"));
+    // A friend's binary list, with a game of the same title and one more.
+    {
+        std::istringstream text(TextOf({ListGame{u"TEST", {}, {{u"HP", false, {Code{0x8009C3E0, 0x03E7}, Code{0x8009C3E2, 0x00C8}}}, {u"TIME", false, {Code{0x800A0000, 0x0063}}}}},
+                                        BigGame(u"OTHER", 1)}));
+        std::ostringstream binary;
+        RecordingHost quiet;
+        ConverterContext context{text, binary, quiet, {}, {}};
+        TraitsOf(Machine::Playstation).TxtToBin(context);
+        WriteFile(folder / "friend.bin", binary.str());
+    }
+    WriteFile(folder / "SLUS-99999.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
+    WriteFile(folder / "notes.doc", "not a list");
+    BuildRequest request = RequestFor(
+        {folder / "mine.txt", folder / "notes.doc", folder / "friend.bin", folder / "SLUS-99999.cht"}, folder / "quv.bin");
+    RecordingHost host;
+    // The file that is no source is said and the rest is built.
+    EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
+    EXPECT_TRUE(Has(host.Diagnostics, DiagnosticKind::SourceKindUnknown));
+    EXPECT_TRUE(Has(host.Diagnostics, DiagnosticKind::BuildGameMerged));
+    const std::vector<ListGame> games = GamesOfFile(folder / "quv.bin");
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(U8(games[0].Title), "TEST");
+    ASSERT_EQ(games[0].Groups.size(), 2u);  // HP once, TIME added
+    EXPECT_EQ(U8(games[0].Groups[1].Name), "TIME");
+    EXPECT_EQ(U8(games[1].Title), "OTHER");
+    EXPECT_EQ(U8(games[2].Title), "SLUS-99999");
+
+    RecordingHost again;
+    EXPECT_EQ(RunBuild(RequestFor({folder / "quv.bin"}, folder / "again.bin"), again), ConversionOutcome::Completed);
+    EXPECT_TRUE(again.Diagnostics.empty()) << testing::PrintToString(again.Diagnostics);
+    EXPECT_EQ(Hex(ReadFile(folder / "again.bin")), Hex(ReadFile(folder / "quv.bin")));
+}
+
+TEST(BuildJob, ATextOutputIsWrittenWholeWithTheSizeWarning)
+{
+    TemporaryFolder folder;
+    const std::vector<ListGame> games = GamesOfListSize(MaxLoadableSize + 1);
+    WriteFile(folder / "all.txt", TextOf(games));
+    RecordingHost host;
+    EXPECT_EQ(RunBuild(RequestFor({folder / "all.txt"}, folder / "out.txt"), host), ConversionOutcome::Completed);
+    EXPECT_EQ(host.Diagnostics, (std::vector<Diagnostic>{{.Kind = DiagnosticKind::SizeOverLimit,
+                                                          .Value = MaxLoadableSize + 1,
+                                                          .Path = (folder / "out.txt").u16string()}}));
+    EXPECT_TRUE(GamesOfFile(folder / "out.txt") == games);
+}
+
+struct RefusalCase {
+    std::string Name;
+    std::vector<std::string> Sources;  // files of the folder: list.txt, ss.txt, a.cht, missing.txt
+    std::optional<Machine> Console;
+    std::string Output;
+    DiagnosticKind Kind;
+    bool Force = false;
+    friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+const std::vector<RefusalCase> RefusalCases = {
+    {"CheatFilesAloneNeedTheConsole", {"a.cht"}, std::nullopt, "out.bin", DiagnosticKind::ConsoleUnknown},
+    {"AListOfTheOtherConsole", {"list.txt", "ss.txt"}, std::nullopt, "out.bin", DiagnosticKind::BuildConsoleDiffers},
+    {"AMissingSource", {"missing.txt", "list.txt"}, std::nullopt, "out.bin", DiagnosticKind::SourceUnreadable},
+    {"AnOutputThatExists", {"list.txt"}, std::nullopt, "old.bin", DiagnosticKind::OutputExists},
+    {"AnOutputThatIsASourceEvenWithForce", {"list.txt"}, std::nullopt, "list.txt", DiagnosticKind::OutputUnwritable, true},
+    {"AnOutputOfNoListForm", {"list.txt"}, std::nullopt, "out.doc", DiagnosticKind::WrongExtension},
+};
+
+class BuildRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(BuildRefusal, SaysWhyAndLeavesEveryFileAsItWas)
+{
+    const RefusalCase& row = GetParam();
+    TemporaryFolder folder;
+    const std::string list = ReadFile(Data / "example-ps.txt");
+    WriteFile(folder / "list.txt", list);
+    WriteFile(folder / "ss.txt", TextOf({BigGame(u"SATURN", 1)}, Machine::Saturn));
+    WriteFile(folder / "a.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
+    WriteFile(folder / "old.bin", "old");
+    const auto before = folder.Entries();
+    std::vector<fs::path> sources;
+    for (const std::string& name : row.Sources) {
+        sources.push_back(folder / name);
+    }
+    BuildRequest request = RequestFor(sources, folder / row.Output);
+    request.Console = row.Console;
+    request.Force = row.Force;
+    RecordingHost host;
+    EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
+    EXPECT_TRUE(Has(host.Diagnostics, row.Kind)) << testing::PrintToString(host.Diagnostics);
+    EXPECT_EQ(ReadFile(folder / "list.txt"), list);
+    EXPECT_EQ(ReadFile(folder / "old.bin"), "old");
+    // A source that failed leaves the rest to be built; nothing else is written.
+    if (row.Kind == DiagnosticKind::SourceUnreadable || row.Kind == DiagnosticKind::BuildConsoleDiffers) {
+        EXPECT_TRUE(GamesOfFile(folder / "out.bin") == GamesOfFile(folder / "list.txt"));
+    } else {
+        EXPECT_EQ(folder.Entries(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BuildRefusal, testing::ValuesIn(RefusalCases), CaseName{});
+
+struct SelectCase {
+    std::string Name;
+    std::vector<std::u16string> Patterns;
+    std::optional<std::vector<std::size_t>> Chosen;
+    friend void PrintTo(const SelectCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+const std::vector<SelectCase> SelectCases = {
+    {"NoPatternTakesEveryGame", {}, std::vector<std::size_t>{0, 1, 2}},
+    {"PartOfTheTitleInAnyCase", {u"ken"}, std::vector<std::size_t>{0, 1}},
+    {"FullWidthAndKanaMatchTheDevicesForm", {u"ＴＥＫＫＥＮ　２", u"ぱわー"}, std::vector<std::size_t>{1, 2}},
+    {"ANumberFromTheList", {u"3", u"1"}, std::vector<std::size_t>{0, 2}},
+    {"APatternThatChoosesNothingRefusesAll", {u"ken", u"4"}, std::nullopt},
+};
+
+class BuildSelection : public testing::TestWithParam<SelectCase> {};
+
+TEST_P(BuildSelection, ChoosesInListOrder)
+{
+    const SelectCase& row = GetParam();
+    std::vector<ListedGame> games;
+    for (const std::u16string title : {u"TEKKEN 3", u"TEKKEN 2", u"ﾊﾟﾜｰ ｽﾄｰﾝ"}) {
+        games.push_back(ListedGame{MergedGame{ListGame{title, {}, {}}, {u"a.txt"}}, 0, 0});
+    }
+    RecordingHost host;
+    EXPECT_EQ(SelectGames(games, row.Patterns, host), row.Chosen);
+    if (!row.Chosen) {
+        EXPECT_EQ(host.Diagnostics, (std::vector<Diagnostic>{{.Kind = DiagnosticKind::GameNotFound, .Subject = u"4"}}));
+    } else {
+        EXPECT_TRUE(host.Diagnostics.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, BuildSelection, testing::ValuesIn(SelectCases), CaseName{});
+
+// Each game's bytes are those it adds to the list where it lies, so they add up to the list.
+TEST(ListJob, GameBytesAddUpToTheListTheConverterWrites)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.txt", TextOf({BigGame(u"A", 1), ListGame{u"ODD", {}, {}}, BigGame(u"BB", 3)}));
+    WriteFile(folder / "b.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
+    RecordingHost host;
+    const DeviceListPlan plan =
+        RunList(ListRequest{{(folder / "a.txt").u16string(), (folder / "b.cht").u16string()}, std::nullopt}, host);
+    ASSERT_EQ(plan.Games.size(), 4u);
+    std::vector<ListGame> games;
+    std::int64_t sum = 0;
+    for (const ListedGame& game : plan.Games) {
+        games.push_back(game.Merged.Game);
+        sum += game.Bytes;
+    }
+    const std::int64_t list = ListSizer(Machine::Playstation).ListBytes(games);
+    EXPECT_EQ(plan.ListBytes, list);
+    EXPECT_EQ(sum, list - ListSizer(Machine::Playstation).ListBytes({}));
+}
+
+}  // namespace
+}  // namespace quv::test
