@@ -10,6 +10,11 @@
 #include <filesystem>
 #include <map>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quv::test {
 namespace {
 
@@ -51,12 +56,27 @@ std::string Slashes(std::string text)
     return text;
 }
 
+bool HaveTheExe()
+{
+    return fs::exists(QUV_WINDOWS_CLI) && fs::exists("/usr/bin/wine");
+}
+constexpr const char* NoExe = "no " QUV_WINDOWS_CLI " or no Wine: run scripts/windows first";
+
+// The .exe under Wine with `args`, as a process of its own.
+std::vector<std::string> UnderWine(const std::vector<std::string>& args)
+{
+    // Wine reads the arguments in the locale's encoding; the tests run in C.
+    std::vector<std::string> wine{"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "/usr/bin/wine", QUV_WINDOWS_CLI};
+    wine.insert(wine.end(), args.begin(), args.end());
+    return wine;
+}
+
 class WindowsCli : public testing::TestWithParam<Case> {};
 
 TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
 {
-    if (!fs::exists(QUV_WINDOWS_CLI) || !fs::exists("/usr/bin/wine")) {
-        GTEST_SKIP() << "no " << QUV_WINDOWS_CLI << " or no Wine: run scripts/windows first";
+    if (!HaveTheExe()) {
+        GTEST_SKIP() << NoExe;
     }
     const Case& c = GetParam();
     TemporaryFolder linux;
@@ -65,15 +85,43 @@ TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
     Prepare(windows, c);
 
     const ProcessResult expected = RunCli(linux.Path(), c.Args);
-    // Wine reads the arguments in the locale's encoding; the tests run in C.
-    std::vector<std::string> wine{"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "/usr/bin/wine", QUV_WINDOWS_CLI};
-    wine.insert(wine.end(), c.Args.begin(), c.Args.end());
-    const ProcessResult actual = ChildProcess(wine, windows.Path()).Wait();
+    const ProcessResult actual = ChildProcess(UnderWine(c.Args), windows.Path()).Wait();
 
     EXPECT_EQ(actual.ExitCode, expected.ExitCode);
     EXPECT_EQ(actual.Out, expected.Out);
     EXPECT_EQ(Slashes(actual.Err), expected.Err);
     EXPECT_EQ(Contents(windows.Path()), Contents(linux.Path()));
+}
+
+// Wine hands a SIGINT to the program as the console's Ctrl-C: the current
+// file ends as a stopped conversion and the rest are skipped, as on Linux.
+TEST(WindowsCli, CtrlCStopsTheCurrentFileAndSkipsTheRest)
+{
+    if (!HaveTheExe()) {
+        GTEST_SKIP() << NoExe;
+    }
+    TemporaryFolder folder;
+    // A pipe as the source holds the conversion in the middle of the list;
+    // the program has its handler once it has opened the pipe.
+    ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
+    WriteFile(folder / "later.txt", PlaystationExampleText());
+    ChildProcess cli(UnderWine({"--console", "ps", "live.txt", "later.txt"}), folder.Path());
+    const int pipe = ::open((folder / "live.txt").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string head = CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"});
+    ASSERT_EQ(::write(pipe, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ::usleep(500 * 1000);
+    ::kill(cli.Pid(), SIGINT);
+    ::usleep(500 * 1000);
+    const std::string tail = CrLfLines({"", "\"H\"", "00000002 0002", "", ".END"});
+    ASSERT_EQ(::write(pipe, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+    ::close(pipe);
+    const auto result = cli.Wait();
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Err, "");
+    const std::string list = ReadFile(folder / "live.bin");
+    EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
+    EXPECT_FALSE(fs::exists(folder / "later.bin"));
 }
 
 // The binary list the Linux program writes from `text`.
