@@ -19,6 +19,7 @@
 #include <grp.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -327,6 +328,33 @@ ProcessResult ChildProcess::Wait()
     result.Out = ReadFile(outputs_ / "stdout");
     result.Err = ReadFile(outputs_ / "stderr");
     return result;
+}
+
+void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program)
+{
+    TemporaryFolder folder;
+    // A pipe as the source holds the conversion in the middle of the list
+    // until the test goes on; the program has its handler once it opens it.
+    ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
+    WriteFile(folder / "later.txt", PlaystationExampleText());
+    program.insert(program.end(), {"--console", "ps", "live.txt", "later.txt"});
+    ChildProcess cli(program, folder.Path());
+    const int pipe = ::open((folder / "live.txt").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string head = CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"});
+    ASSERT_EQ(::write(pipe, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ::usleep(300 * 1000);
+    ::kill(cli.Pid(), SIGINT);
+    ::usleep(300 * 1000);
+    const std::string tail = CrLfLines({"", "\"H\"", "00000002 0002", "", ".END"});
+    ASSERT_EQ(::write(pipe, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+    ::close(pipe);
+    const auto result = cli.Wait();
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Err, "");
+    const std::string list = ReadFile(folder / "live.bin");
+    EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
+    EXPECT_FALSE(std::filesystem::exists(folder / "later.bin"));
 }
 
 #endif

@@ -115,6 +115,12 @@ private:
     TemporaryFolder outputs_;
 };
 
+// POSIX only: `program` (a command line without its arguments) converts a
+// list it reads from a FIFO, Ctrl-C (SIGINT) comes in the middle of it, and
+// the list is stopped where it was, the next file skipped and the exit
+// status 130.
+void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program);
+
 // quvconv-cli with `args`, run in `directory`.
 ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::string> args,
                      const ProcessLimits& limits = {});

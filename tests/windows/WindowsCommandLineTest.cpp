@@ -10,11 +10,6 @@
 #include <filesystem>
 #include <map>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quv::test {
 namespace {
 
@@ -100,28 +95,7 @@ TEST(WindowsCli, CtrlCStopsTheCurrentFileAndSkipsTheRest)
     if (!HaveTheExe()) {
         GTEST_SKIP() << NoExe;
     }
-    TemporaryFolder folder;
-    // A pipe as the source holds the conversion in the middle of the list;
-    // the program has its handler once it has opened the pipe.
-    ASSERT_EQ(::mkfifo((folder / "live.txt").c_str(), 0600), 0);
-    WriteFile(folder / "later.txt", PlaystationExampleText());
-    ChildProcess cli(UnderWine({"--console", "ps", "live.txt", "later.txt"}), folder.Path());
-    const int pipe = ::open((folder / "live.txt").c_str(), O_WRONLY);
-    ASSERT_GE(pipe, 0);
-    const std::string head = CrLfLines({"\"AB\"", "\"G\"", "00000001 0001"});
-    ASSERT_EQ(::write(pipe, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-    ::usleep(500 * 1000);
-    ::kill(cli.Pid(), SIGINT);
-    ::usleep(500 * 1000);
-    const std::string tail = CrLfLines({"", "\"H\"", "00000002 0002", "", ".END"});
-    ASSERT_EQ(::write(pipe, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
-    ::close(pipe);
-    const auto result = cli.Wait();
-    EXPECT_EQ(result.ExitCode, 130);
-    EXPECT_EQ(result.Err, "");
-    const std::string list = ReadFile(folder / "live.bin");
-    EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
-    EXPECT_FALSE(fs::exists(folder / "later.bin"));
+    ExpectCtrlCStopsTheCurrentFile(UnderWine({}));
 }
 
 // The binary list the Linux program writes from `text`.
