@@ -74,18 +74,18 @@ TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
         GTEST_SKIP() << NoExe;
     }
     const Case& c = GetParam();
-    TemporaryFolder linux;
-    TemporaryFolder windows;
-    Prepare(linux, c);
-    Prepare(windows, c);
+    TemporaryFolder onLinux;
+    TemporaryFolder onWindows;
+    Prepare(onLinux, c);
+    Prepare(onWindows, c);
 
-    const ProcessResult expected = RunCli(linux.Path(), c.Args);
-    const ProcessResult actual = ChildProcess(UnderWine(c.Args), windows.Path()).Wait();
+    const ProcessResult expected = RunCli(onLinux.Path(), c.Args);
+    const ProcessResult actual = ChildProcess(UnderWine(c.Args), onWindows.Path()).Wait();
 
     EXPECT_EQ(actual.ExitCode, expected.ExitCode);
     EXPECT_EQ(actual.Out, expected.Out);
     EXPECT_EQ(Slashes(actual.Err), expected.Err);
-    EXPECT_EQ(Contents(windows.Path()), Contents(linux.Path()));
+    EXPECT_EQ(Contents(onWindows.Path()), Contents(onLinux.Path()));
 }
 
 // Wine hands a SIGINT to the program as the console's Ctrl-C: the current
