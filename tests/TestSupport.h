@@ -111,7 +111,9 @@ public:
 
 private:
     int pid_ = -1;
+#ifdef _WIN32
     void* process_ = nullptr;  // Windows' handle of the process
+#endif
     TemporaryFolder outputs_;
 };
 
