@@ -278,7 +278,7 @@ public:
                 return;
             }
         }
-        if (IsMasterCheatName(cheat.Name)) {
+        if (TakenAsMasterCode(cheat, variants)) {
             MasterCodes(cheat, variants);
             return;
         }
@@ -333,6 +333,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The rule reads the cheat's own name and every name it would be listed
+    // under: a group whose name reads as a master code ("Master Code\" is a
+    // folder of that name) would come back as one from an exported file.
+    bool TakenAsMasterCode(const EmulatorCheat& cheat, const std::vector<Variant>& variants) const
+    {
+        return IsMasterCheatName(cheat.Name) ||
+               std::any_of(variants.begin(), variants.end(), [this](const Variant& variant) {
+                   return IsMasterCheatName(DeviceName(variant, console_.MaxNameLength).Text);
+               });
     }
 
     // Every master-code cheat adds to the game's one master group, whole or

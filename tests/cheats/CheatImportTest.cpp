@@ -2,6 +2,7 @@
 // both consoles, the master-code rule, and names the device cannot show.
 
 #include "cheats/CheatImport.h"
+#include "cheats/DuckStationCheats.h"
 
 #include "TestSupport.h"
 #include "codelist/Catalogue.h"
@@ -224,6 +225,25 @@ TEST(CheatImport, TheMasterRuleMovesOnlyWhatItNamesAndSaysSo)
     EXPECT_TRUE(game.Groups[0].Off);
     EXPECT_EQ(Summary(host.Diagnostics), (std::vector<std::string>{"cheat-made-master-code 「Arcade/(M) PAL To NTSC」"}));
     EXPECT_EQ(host.Diagnostics[0].Severity(), Severity::Note);
+}
+
+// What would be listed under a name that reads as a master code is a master
+// code already: exported and imported again, the game stays the same.
+TEST(CheatImport, ANameListedAsAMasterCodeIsOne)
+{
+    RecordingHost host;
+    const std::vector<EmulatorCheat> cheats = {{.Folder = u"Master Code", .Name = u"", .Code = "D0012344 0001"},
+                                               {.Folder = u"Enable Extra Voice", .Name = u"Zack", .Code = "80012348 0003"}};
+    const ListGame game = ImportGame(cheats, u"GAME", Machine::Playstation, u"in.cht", host);
+    EXPECT_EQ(game.MasterCodes.size(), 1u);
+    ASSERT_EQ(game.Groups.size(), 1u);
+    EXPECT_EQ(U8(game.Groups[0].Name), "ENABLE EXTRA VOICE/ZACK");
+
+    const std::string exported = WriteDuckStationCheats(game);
+    RecordingHost again;
+    EXPECT_TRUE(ImportGame(ReadCheats(exported, CheatFormat::DuckStation), u"GAME", Machine::Playstation, u"out.cht",
+                           again) == game);
+    EXPECT_TRUE(again.Diagnostics.empty());
 }
 
 struct NamesCase {
