@@ -38,6 +38,18 @@
     checkedOk: '問題はありません',
     checkedBad: '問題があります',
     hidden: function (n) { return 'ほかに' + n + '件のメッセージがあります（行についてのメッセージは最初の1000件だけを表示しています）。'; },
+    listing: '読み込み中…',
+    noGames: 'ゲームが見つかりませんでした。',
+    listed: function (games, machine) { return games + '本のゲームが見つかりました（' + machine + '）。入れるゲームを選んで「リストを作る」を押してください。'; },
+    listedWithErrors: '読めなかったファイルがあります（メッセージを見てください）。',
+    gameBox: function (title) { return title + ' を入れる'; },
+    bytes: function (n) { return n.toLocaleString('en-US') + ' Byte'; },
+    meter: function (n) { return n.toLocaleString('en-US') + ' / 32,768 Byte'; },
+    over: function (n) { return '（' + n.toLocaleString('en-US') + ' Byte 多すぎます）'; },
+    building: '作成中…',
+    built: function (n) { return n > 1 ? n + '個のファイルに分けて作りました。' : 'リストを作りました。'; },
+    builtWithErrors: '作りましたが、読めなかったファイルかゲームがあります（メッセージを見てください）。',
+    notBuilt: 'リストを作れませんでした（メッセージを見てください）。',
     summary: function (done, notDone, check) {
       return check ? '問題のないファイル ' + done + '個、問題のあるファイル ' + notDone + '個。'
         : '変換したファイル ' + done + '個、変換していないファイル ' + notDone + '個。';
@@ -149,6 +161,24 @@
       finish(Texts.crashed);
       newWorker();
       break;
+    case 'listed':
+      listed(m);
+      break;
+    case 'measured':
+      measured(m);
+      break;
+    case 'built':
+      built(m);
+      break;
+    case 'build-crashed':
+      console.error('quvconv: the worker failed: ' + m.reason);
+      building.busy = false;
+      sayBuild(Texts.crashed);
+      worker.terminate();
+      workerReady = false;
+      newWorker();
+      updateBuild();
+      break;
     case 'violation':
       console.error('quvconv: the worker was refused ' + m.directive + ' ' + m.blocked);
       break;
@@ -174,9 +204,10 @@
 
   // 変換開始 works only when the worker is ready and there is something to convert.
   function updateStart() {
-    start.disabled = !workerReady || running !== null || !convertible();
+    start.disabled = !workerReady || running !== null || building.busy || !convertible();
     stop.disabled = running === null;
     input.disabled = running !== null;
+    updateBuild();
   }
 
   function forgetResults() {
@@ -292,8 +323,10 @@
     var head = document.createElement('span');
     head.className = 'where';
     head.textContent = fileName + (where ? ' ' + where : '') + ':';
-    message.appendChild(head);
-    message.appendChild(document.createTextNode(' '));
+    if (fileName || where) {
+      message.appendChild(head);
+      message.appendChild(document.createTextNode(' '));
+    }
     var severity = document.createElement('span');
     severity.className = 'severity';
     severity.textContent = SeverityWords[d.severity];
@@ -454,20 +487,24 @@
     }
   });
 
-  ['dragenter', 'dragover'].forEach(function (type) {
-    drop.addEventListener(type, function (event) {
-      event.preventDefault();
-      drop.classList.add('dropping');
+  // Files dropped on `zone` are chosen as if picked with its file input.
+  function dropZone(zone, choose) {
+    ['dragenter', 'dragover'].forEach(function (type) {
+      zone.addEventListener(type, function (event) {
+        event.preventDefault();
+        zone.classList.add('dropping');
+      });
     });
-  });
-  drop.addEventListener('dragleave', function () { drop.classList.remove('dropping'); });
-  drop.addEventListener('drop', function (event) {
-    event.preventDefault();
-    drop.classList.remove('dropping');
-    if (event.dataTransfer && event.dataTransfer.files.length) {
-      chooseFiles(event.dataTransfer.files);
-    }
-  });
+    zone.addEventListener('dragleave', function () { zone.classList.remove('dropping'); });
+    zone.addEventListener('drop', function (event) {
+      event.preventDefault();
+      zone.classList.remove('dropping');
+      if (event.dataTransfer && event.dataTransfer.files.length) {
+        choose(event.dataTransfer.files);
+      }
+    });
+  }
+  dropZone(drop, chooseFiles);
   // A file dropped beside the frame must not replace the page.
   window.addEventListener('dragover', function (event) { event.preventDefault(); });
   window.addEventListener('drop', function (event) { event.preventDefault(); });
@@ -510,6 +547,240 @@
     }
     focusTarget(target);
   });
+
+  // Building the one list that goes on the device: the files chosen are
+  // read into the games they hold, the user ticks the games to take, the
+  // meter follows the bytes of their list, and the build offers the list
+  // (or its parts) to save. The games and their sizes come from the core.
+  var buildInput = document.getElementById('build-files');
+  var buildDrop = document.getElementById('build-drop');
+  var buildStatus = document.getElementById('build-status');
+  var buildGames = document.getElementById('build-games');
+  var gameRows = document.getElementById('game-rows');
+  var allGames = document.getElementById('all-games');
+  var meter = document.getElementById('meter');
+  var meterText = document.getElementById('meter-text');
+  var buildName = document.getElementById('build-name');
+  var buildExtension = document.getElementById('build-extension');
+  var split = document.getElementById('split');
+  var buildButton = document.getElementById('build');
+  var buildSaves = document.getElementById('build-saves');
+  var MaxListBytes = 32768;
+  var building = {
+    files: [], sources: 0, id: 0, busy: false, games: [], boxes: [], machine: -1, urls: [], measureId: 0,
+  };
+
+  function sayBuild(text) {
+    buildStatus.textContent = text;
+  }
+
+  function buildConsole() {
+    return Number(document.querySelector('input[name="build-console"]:checked').value);
+  }
+
+  function buildForm() {
+    return document.querySelector('input[name="build-form"]:checked').value;
+  }
+
+  function chosenGames() {
+    var chosen = [];
+    building.boxes.forEach(function (box, i) {
+      if (box.checked) {
+        chosen.push(i);
+      }
+    });
+    return chosen;
+  }
+
+  function updateBuild() {
+    var idle = workerReady && running === null && !building.busy;
+    buildInput.disabled = building.busy;
+    buildButton.disabled = !idle || chosenGames().length === 0;
+  }
+
+  function forgetBuilt() {
+    building.urls.forEach(function (url) { URL.revokeObjectURL(url); });
+    building.urls = [];
+    buildSaves.textContent = '';
+    buildSaves.hidden = true;
+  }
+
+  // Reads the chosen files (again, when the console choice changes) into the table of their games.
+  function listSources() {
+    if (building.files.length === 0) {
+      return;
+    }
+    building.id += 1;
+    building.busy = true;
+    forgetBuilt();
+    log.textContent = '';
+    gameRows.textContent = '';
+    building.games = [];
+    building.boxes = [];
+    buildGames.hidden = true;
+    sayBuild(Texts.listing);
+    updateStart();
+    building.listedAt = performance.now();
+    worker.postMessage({
+      type: 'list', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
+    });
+  }
+
+  function chooseSources(list) {
+    if (building.busy || list.length === 0) {
+      return;
+    }
+    building.files = Array.prototype.slice.call(list);
+    building.sources += 1;
+    listSources();
+  }
+
+  function showDiagnostics(m) {
+    m.diagnostics.forEach(function (d) {
+      addEntry(d.file || '', place(d), d);
+    });
+    if (m.hidden > 0) {
+      addEntry('', null, { text: Texts.hidden(m.hidden), severity: 2 });
+    }
+  }
+
+  function listed(m) {
+    if (m.id !== building.id) {
+      return;
+    }
+    building.busy = false;
+    building.machine = m.machine;
+    building.games = m.games;
+    showDiagnostics(m);
+    m.games.forEach(function (game, i) {
+      var row = gameRows.insertRow();
+      var tick = row.insertCell();
+      var box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = true;
+      box.id = 'game-' + i;
+      box.setAttribute('aria-label', Texts.gameBox(game.title));
+      box.addEventListener('change', chosenChanged);
+      tick.appendChild(box);
+      building.boxes.push(box);
+      var title = document.createElement('th');
+      title.scope = 'row';
+      title.textContent = game.title;
+      row.appendChild(title);
+      [game.groups, game.codes].forEach(function (n) {
+        var cell = row.insertCell();
+        cell.className = 'number detail';
+        cell.textContent = String(n);
+      });
+      var size = row.insertCell();
+      size.className = 'number';
+      size.textContent = Texts.bytes(game.bytes);
+      var from = row.insertCell();
+      from.className = 'sources-cell';
+      from.textContent = game.sources.join('、');
+    });
+    allGames.checked = true;
+    buildGames.hidden = m.games.length === 0;
+    var text = m.games.length ? Texts.listed(m.games.length, ConsoleNames[m.machine]) : Texts.noGames;
+    sayBuild(m.failed ? text + ' ' + Texts.listedWithErrors : text);
+    showBytes(m.bytes);
+    document.body.dataset.listedMs = String(Math.round(performance.now() - building.listedAt));
+    document.body.dataset.listed = String(building.id);
+    updateStart();
+  }
+
+  function showBytes(bytes) {
+    // Over the limit, the bar runs past the limit's mark and shows the colour of too much.
+    meter.max = Math.max(bytes, MaxListBytes);
+    meter.value = bytes;
+    meterText.textContent = Texts.meter(bytes) + (bytes > MaxListBytes ? Texts.over(bytes - MaxListBytes) : '');
+    meterText.classList.toggle('over', bytes > MaxListBytes);
+    meterText.dataset.bytes = String(bytes);
+  }
+
+  // The meter follows the ticked games, measured by the core where they would lie.
+  function chosenChanged() {
+    var chosen = chosenGames();
+    allGames.checked = chosen.length === building.boxes.length;
+    allGames.indeterminate = chosen.length > 0 && chosen.length < building.boxes.length;
+    building.measureId += 1;
+    worker.postMessage({ type: 'measure', id: building.measureId, chosen: chosen });
+    forgetBuilt();
+    updateBuild();
+  }
+
+  function measured(m) {
+    if (m.id === building.measureId) {
+      showBytes(m.bytes);
+    }
+  }
+
+  function outputName() {
+    var base = buildName.value.trim().replace(/[\\/\u0000-\u001f]/g, '_') || 'quvlist';
+    return base + buildForm();
+  }
+
+  function startBuild() {
+    var chosen = chosenGames();
+    if (buildButton.disabled || chosen.length === 0) {
+      return;
+    }
+    building.busy = true;
+    forgetBuilt();
+    log.textContent = '';
+    sayBuild(Texts.building);
+    updateStart();
+    // Every game is every game; otherwise the games by their numbers in the table.
+    var games = chosen.length === building.boxes.length ? [] : chosen.map(function (i) { return String(i + 1); });
+    building.id += 1;
+    worker.postMessage({
+      type: 'build', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
+      games: games, name: outputName(), split: split.checked,
+    });
+  }
+
+  function built(m) {
+    if (m.id !== building.id) {
+      return;
+    }
+    building.busy = false;
+    showDiagnostics(m);
+    m.outputs.forEach(function (output) {
+      var url = URL.createObjectURL(output.blob);
+      building.urls.push(url);
+      var item = document.createElement('li');
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = output.name;
+      link.className = 'save';
+      link.textContent = Texts.save + '（' + output.name + '）';
+      item.appendChild(link);
+      buildSaves.appendChild(item);
+    });
+    buildSaves.hidden = m.outputs.length === 0;
+    sayBuild(m.outputs.length === 0 ? Texts.notBuilt : m.ok ? Texts.built(m.outputs.length) : Texts.builtWithErrors);
+    document.body.dataset.built = String(m.id);
+    updateStart();
+  }
+
+  buildInput.addEventListener('change', function () {
+    chooseSources(buildInput.files);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('input[name="build-console"]'), function (radio) {
+    radio.addEventListener('change', listSources);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('input[name="build-form"]'), function (radio) {
+    radio.addEventListener('change', function () {
+      buildExtension.textContent = buildForm();
+      forgetBuilt();
+    });
+  });
+  allGames.addEventListener('change', function () {
+    building.boxes.forEach(function (box) { box.checked = allGames.checked; });
+    chosenChanged();
+  });
+  buildButton.addEventListener('click', startBuild);
+  dropZone(buildDrop, chooseSources);
 
   newWorker();
 }());

@@ -57,6 +57,9 @@ var Module = {
   quvWrite: function (pointer, size) {
     current.chunks.push(HEAPU8.slice(pointer, pointer + size));
   },
+  quvGame: function (game) {
+    current.games.push(game);
+  },
   quvLineText: function (line, text) {
     current.lineTexts[line] = text;
   },
@@ -78,7 +81,7 @@ var Module = {
     postMessage({ type: 'ready', kinds: kinds });
     var waiting = queue;
     queue = [];
-    waiting.forEach(handle);
+    waiting.forEach(later);
   },
 };
 
@@ -208,7 +211,169 @@ function zipOutputs(outputs) {
   return new Blob([fflate.zipSync(entries)], { type: 'application/zip' });
 }
 
+// The files of a device list, written into the module's file system under
+// /sources/N/ (one folder each, so that two files of one name stay apart);
+// the list is built into /built. Paths in messages go back as the names.
+var SourcesFolder = '/sources';
+var BuiltFolder = '/built';
+var sources = { id: -1, paths: [], names: {} };
+
+function removeTree(path) {
+  if (!FS.analyzePath(path).exists) {
+    return;
+  }
+  FS.readdir(path).forEach(function (entry) {
+    if (entry === '.' || entry === '..') {
+      return;
+    }
+    var child = path + '/' + entry;
+    if (FS.isDir(FS.stat(child).mode)) {
+      removeTree(child);
+    } else {
+      FS.unlink(child);
+    }
+  });
+  FS.rmdir(path);
+}
+
+// A name as a file of the module's file system: one path part, one line.
+function safeName(name) {
+  return name.replace(/[\/\\\u0000-\u001f]/g, '_');
+}
+
+// Reads the files all at once (one by one is several times slower for a
+// few hundred small cheat files), then writes them; a file that cannot be
+// read is left out, and the core says by its name that it cannot be read.
+function writeSources(id, files) {
+  if (sources.id === id) {
+    return Promise.resolve();
+  }
+  return Promise.all(files.map(function (file) {
+    return file.arrayBuffer().then(function (bytes) { return new Uint8Array(bytes); }, function () { return null; });
+  })).then(function (contents) {
+    removeTree(SourcesFolder);
+    FS.mkdir(SourcesFolder);
+    sources = { id: -1, paths: [], names: {} };
+    files.forEach(function (file, i) {
+      var folder = SourcesFolder + '/' + i;
+      var path = folder + '/' + safeName(file.name);
+      FS.mkdir(folder);
+      sources.paths.push(path);
+      sources.names[path] = file.name;
+      if (contents[i] !== null) {
+        FS.writeFile(path, contents[i]);
+        FS.utime(path, file.lastModified, file.lastModified);
+      }
+    });
+    sources.id = id;
+  });
+}
+
+// What the core reported while it read the sources, each naming its file as the user chose it.
+function namedDiagnostics() {
+  return current.diagnostics.map(function (d) {
+    if (Object.prototype.hasOwnProperty.call(sources.names, d.path)) {
+      d.file = sources.names[d.path];
+    } else if (d.path.indexOf(BuiltFolder + '/') === 0) {
+      d.file = d.path.slice(BuiltFolder.length + 1);
+    } else {
+      d.file = d.path;
+    }
+    return d;
+  });
+}
+
+function startList() {
+  current = { diagnostics: [], shownLines: 0, hidden: 0, games: [] };
+}
+
+function listGames(message) {
+  startList();
+  var results = _malloc(16);
+  var machine = withString(sources.paths.join('\n'), function (paths) {
+    return _QuvList(paths, message.console, results, results + 8);
+  });
+  var reply = {
+    type: 'listed', id: message.id, machine: machine, failed: HEAP32[results >> 2] !== 0,
+    bytes: HEAPF64[(results + 8) >> 3], games: current.games, diagnostics: namedDiagnostics(), hidden: current.hidden,
+  };
+  _free(results);
+  reply.games.forEach(function (game) {
+    game.sources = game.sources.map(function (path) { return sources.names[path] || path; });
+  });
+  current = null;
+  postMessage(reply);
+}
+
+function measureChosen(message) {
+  var pointer = _malloc(Math.max(1, message.chosen.length) * 4);
+  HEAP32.set(message.chosen, pointer >> 2);
+  var bytes = _QuvChosenBytes(pointer, message.chosen.length);
+  _free(pointer);
+  postMessage({ type: 'measured', id: message.id, bytes: bytes });
+}
+
+// The list, or its parts in order: NAME-1.bin, NAME-2.bin, ...
+function builtFiles() {
+  var number = function (name) {
+    var match = /-(\d+)\.[^.]*$/.exec(name);
+    return match ? Number(match[1]) : 0;
+  };
+  return FS.readdir(BuiltFolder)
+    .filter(function (entry) { return entry !== '.' && entry !== '..'; })
+    .sort(function (a, b) { return number(a) - number(b); })
+    .map(function (entry) {
+      // The core gives a file it writes the umask's permissions; here the umask masks them all.
+      FS.chmod(BuiltFolder + '/' + entry, 384 /* 0600 */);
+      return { name: entry, blob: new Blob([FS.readFile(BuiltFolder + '/' + entry)], { type: 'application/octet-stream' }) };
+    });
+}
+
+function buildList(message) {
+  removeTree(BuiltFolder);
+  FS.mkdir(BuiltFolder);
+  startList();
+  var ok = withString(sources.paths.join('\n'), function (paths) {
+    return withString(message.games.join('\n'), function (games) {
+      return withString(BuiltFolder + '/' + safeName(message.name), function (output) {
+        return _QuvBuild(paths, message.console, games, output, message.split ? 1 : 0);
+      });
+    });
+  });
+  var reply = { type: 'built', id: message.id, ok: ok !== 0, diagnostics: namedDiagnostics(), hidden: current.hidden };
+  current = null;
+  reply.outputs = builtFiles();
+  removeTree(BuiltFolder);
+  postMessage(reply);
+}
+
+// A fault in the core leaves the module untrustworthy: the page starts a new worker.
+function buildCrashed(message, e) {
+  postMessage({ type: 'build-crashed', id: message.id, reason: String(e) + (e.errno ? ' (errno ' + e.errno + ')' : '') });
+}
+
+function guarded(job, message) {
+  try {
+    job(message);
+  } catch (e) {
+    buildCrashed(message, e);
+    throw e;
+  }
+}
+
+// Returns a promise when the work goes on after the message: the next message waits for it.
 function handle(message) {
+  if (message.type === 'list' || message.type === 'build') {
+    return writeSources(message.sources, message.files).then(function () {
+      guarded(message.type === 'list' ? listGames : buildList, message);
+    }, function (e) {
+      buildCrashed(message, e);
+    });
+  }
+  if (message.type === 'measure') {
+    guarded(measureChosen, message);
+    return;
+  }
   if (message.type === 'describe') {
     postMessage({ type: 'described', id: message.id, files: describe(message.names) });
     return;
@@ -244,9 +409,16 @@ function handle(message) {
   }
 }
 
+// Messages are handled one after the other, each once the one before has ended.
+var handled = Promise.resolve();
+function later(message) {
+  var next = function () { return handle(message); };
+  handled = handled.then(next, next);
+}
+
 onmessage = function (event) {
   if (ready) {
-    handle(event.data);
+    later(event.data);
   } else {
     queue.push(event.data);
   }

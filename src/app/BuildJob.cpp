@@ -226,6 +226,19 @@ std::optional<std::vector<std::size_t>> SelectGames(std::span<const ListedGame> 
     return indices;
 }
 
+std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::size_t> chosen)
+{
+    if (!plan.Console) {
+        return 0;
+    }
+    std::vector<const ListedGame*> games;
+    for (const std::size_t i : chosen) {
+        games.push_back(&plan.Games.at(i));
+    }
+    QuietHost quiet;
+    return PartPlanner(*plan.Console, quiet).Whole(games).Bytes;
+}
+
 ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
 {
     FileHost tracked(host, {});

@@ -8,6 +8,7 @@
 #include "app/ListJob.h"
 #include "codelist/ConversionHost.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,11 @@ struct BuildRequest {
 // with GameNotFound for each pattern that chooses nothing, when one does.
 std::optional<std::vector<std::size_t>> SelectGames(std::span<const ListedGame> games,
                                                     std::span<const std::u16string> patterns, ConversionHost& host);
+
+// The bytes of the binary list of the chosen games of `plan`, in the order
+// given, header and terminator included: what a build of them would write
+// as one list.
+std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::size_t> chosen);
 
 // Reads, merges and chooses, then writes the list (or its parts), each file
 // complete or not at all. A .bin output never exceeds the limit: without

@@ -3,30 +3,41 @@
 // that neither a 100 MB source nor its output is ever held whole in the
 // module's memory; every diagnostic goes up as a value through QuvReport,
 // and the lines they name come back as the list holds them through QuvLineText.
+// Building a device list reads many files at once: the worker writes them
+// into the module's file system, and reads the list (or its parts) from it.
 
+#include "app/BuildJob.h"
 #include "app/Job.h"
+#include "app/ListJob.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <ios>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 // clang-format off
 EM_JS(int, QuvRead, (char* buffer, int size), { return Module.quvRead(buffer, size); });
 EM_JS(void, QuvWrite, (const char* data, int size), { Module.quvWrite(data, size); });
 EM_JS(void, QuvReport, (const char* kind, int severity, double line, double offset, double value,
-                        const char* text, const char* subject), {
+                        const char* text, const char* subject, const char* path), {
     Module.quvReport({kind: UTF8ToString(kind), severity: severity, line: line, offset: offset, value: value,
-                      text: UTF8ToString(text), subject: UTF8ToString(subject)});
+                      text: UTF8ToString(text), subject: UTF8ToString(subject), path: UTF8ToString(path)});
+});
+EM_JS(void, QuvGame, (const char* title, double groups, double codes, double bytes, const char* sources), {
+    Module.quvGame({title: UTF8ToString(title), groups: groups, codes: codes, bytes: bytes,
+                    sources: UTF8ToString(sources).split("\n")});
 });
 EM_JS(void, QuvLineText, (double line, const char* text), { Module.quvLineText(line, UTF8ToString(text)); });
 EM_JS(void, QuvKind, (const char* kind, int severity, const char* text), {
@@ -118,11 +129,35 @@ public:
         const std::u16string text = PageText(d);
         QuvReport(std::string(quv::KindName(d.Kind)).c_str(), static_cast<int>(d.Severity()),
                   static_cast<double>(d.Line), static_cast<double>(d.Offset), static_cast<double>(d.Value),
-                  quv::ToUtf8(text).c_str(), quv::ToUtf8(d.Subject).c_str());
+                  quv::ToUtf8(text).c_str(), quv::ToUtf8(d.Subject).c_str(), quv::ToUtf8(d.Path).c_str());
     }
 };
 
 std::string outputName;
+
+// The games of the sources last listed, for the meter to measure the ones chosen.
+quv::DeviceListPlan listed;
+
+// One path per line.
+std::vector<std::u16string> Lines(const char* text)
+{
+    std::vector<std::u16string> lines;
+    const std::u16string all = quv::FromUtf8(text);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find(u'\n', start), all.size());
+        lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<Machine> ConsoleOf(int console)
+{
+    if (console == static_cast<int>(Machine::Playstation) || console == static_cast<int>(Machine::Saturn)) {
+        return static_cast<Machine>(console);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -161,15 +196,64 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
     job.SourcePath = quv::FromUtf8(name);
     job.SourceStream = &source;
     job.SourceModified = quv::SourceTime{year, month, day, weekday, hour, minute, second};
-    if (console == static_cast<int>(Machine::Playstation) || console == static_cast<int>(Machine::Saturn)) {
-        job.Console = static_cast<Machine>(console);
-    }
+    job.Console = ConsoleOf(console);
     job.Mode = check != 0 ? quv::JobMode::Check : quv::JobMode::Convert;
     job.OutputStream = &output;
     const quv::JobResult result = quv::RunJob(job, host);
     *failed = result.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
     *games = static_cast<double>(result.Games);
     return result.Console ? static_cast<int>(*result.Console) : -1;
+}
+
+// The games a device list built from `paths` (files the worker wrote, one
+// per line) would hold, each to QuvGame, in order. `console` as for
+// QuvProcess. Returns the console the games are for, or -1; `*failed` is set
+// when an error was reported, and `*bytes` to the list of every game.
+EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, double* bytes)
+{
+    PageHost host;
+    listed = quv::RunList(quv::ListRequest{Lines(paths), ConsoleOf(console)}, host);
+    for (const quv::ListedGame& game : listed.Games) {
+        std::u16string sources;
+        for (const std::u16string& source : game.Merged.Sources) {
+            sources += (sources.empty() ? u"" : u"\n") + source;
+        }
+        QuvGame(quv::ToUtf8(game.Merged.Game.Title).c_str(), static_cast<double>(game.Merged.Game.Groups.size()),
+                static_cast<double>(quv::CodeCount(game.Merged.Game)), static_cast<double>(game.Bytes),
+                quv::ToUtf8(sources).c_str());
+    }
+    *failed = listed.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
+    *bytes = static_cast<double>(listed.ListBytes);
+    return listed.Console ? static_cast<int>(*listed.Console) : -1;
+}
+
+// The bytes of the device list of the games last listed whose indices are
+// in `chosen`, ascending.
+EMSCRIPTEN_KEEPALIVE double QuvChosenBytes(const int* chosen, int count)
+{
+    std::vector<std::size_t> games;
+    for (int i = 0; i < count; ++i) {
+        if (chosen[i] >= 0 && static_cast<std::size_t>(chosen[i]) < listed.Games.size()) {
+            games.push_back(static_cast<std::size_t>(chosen[i]));
+        }
+    }
+    return static_cast<double>(quv::ChosenListBytes(listed, games));
+}
+
+// Builds the device list at `output` from `paths`, of the games numbered in
+// `games` (one per line, from 1; none for every game). Returns 1 when the
+// list, or every part, was written and nothing was refused on the way.
+EMSCRIPTEN_KEEPALIVE int QuvBuild(const char* paths, int console, const char* games, const char* output, int split)
+{
+    PageHost host;
+    quv::BuildRequest request;
+    request.SourcePaths = Lines(paths);
+    request.Console = ConsoleOf(console);
+    request.Games = Lines(games);
+    request.OutputPath = quv::FromUtf8(output);
+    request.Split = split != 0;
+    request.Force = true;  // the worker empties the output's folder first
+    return quv::RunBuild(request, host) == quv::ConversionOutcome::Completed ? 1 : 0;
 }
 
 // Each line of the list named in `lines` (ascending line numbers), decoded

@@ -343,5 +343,33 @@ TEST(ListJob, GameBytesAddUpToTheListTheConverterWrites)
     EXPECT_EQ(sum, list - ListSizer(Machine::Playstation).ListBytes({}));
 }
 
+// What a page's meter shows for the games ticked is what a build of them
+// writes, wherever the padding of the games left out would have fallen.
+TEST(BuildJob, TheChosenGamesTakeTheBytesTheirBuildWrites)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.txt", TextOf({BigGame(u"A", 1), ListGame{u"ODD", {}, {}}, BigGame(u"BBB", 3),
+                                        ListGame{u"EVEN", {}, {}}, BigGame(u"CC", 2)}));
+    RecordingHost host;
+    const DeviceListPlan plan = RunList(ListRequest{{(folder / "a.txt").u16string()}, std::nullopt}, host);
+    ASSERT_EQ(plan.Games.size(), 5u);
+    for (const std::vector<std::size_t>& chosen :
+         {std::vector<std::size_t>{0, 1, 2, 3, 4}, {1, 4}, {0, 2, 4}, {3}, {}}) {
+        BuildRequest request = RequestFor({folder / "a.txt"}, folder / "out.bin");
+        request.Force = true;
+        for (const std::size_t i : chosen) {
+            request.Games.push_back(FromUtf8(std::to_string(i + 1)));
+        }
+        if (chosen.empty()) {
+            request.Games.push_back(u"NO SUCH GAME");
+        }
+        RecordingHost building;
+        const bool built = RunBuild(request, building) == ConversionOutcome::Completed;
+        const std::int64_t expected = built ? static_cast<std::int64_t>(ReadFile(folder / "out.bin").size())
+                                            : ListSizer(Machine::Playstation).ListBytes({});
+        EXPECT_EQ(ChosenListBytes(plan, chosen), expected) << chosen.size();
+    }
+}
+
 }  // namespace
 }  // namespace quv::test
