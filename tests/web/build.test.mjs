@@ -124,6 +124,15 @@ for (const { name: browserName } of browsers) {
       await build(page);
       assert.deepEqual(await saveLinks(page), ['quvlist.bin']);
       assert.deepEqual(await download(page, 'quvlist.bin'), second);
+      // As a text list, headed by its name and the first source's time, as the command line writes it.
+      await page.click('input[name="build-form"][value=".txt"]');
+      await build(page);
+      execFileSync(cliPath, ['build', '-o', path.join(out, 'quvlist.txt'), '--console', 'playstation', '--game', '2',
+        'mine.txt', 'SLUS-99999.cht'], { cwd: work, stdio: 'ignore' });
+      assert.deepEqual(await saveLinks(page), ['quvlist.txt']);
+      assert.deepEqual((await download(page, 'quvlist.txt')).toString('latin1'),
+        fs.readFileSync(path.join(out, 'quvlist.txt')).toString('latin1'));
+      await page.click('input[name="build-form"][value=".bin"]');
 
       // Over the limit: refused with the command line's words, then built in parts equal to its parts.
       await chooseSources(page, [source('big.txt'), source('mine.txt')]);
