@@ -716,7 +716,8 @@
   }
 
   function outputName() {
-    var base = buildName.value.trim().replace(/[\\/\u0000-\u001f]/g, '_') || 'quvlist';
+    // A name typed with its extension keeps it once; the kind of list comes from the choice beside it.
+    var base = buildName.value.trim().replace(/\.(bin|txt)$/i, '').replace(/[\\/\u0000-\u001f]/g, '_') || 'quvlist';
     return base + buildForm();
   }
 
