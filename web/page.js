@@ -704,7 +704,10 @@
     allGames.checked = chosen.length === building.boxes.length;
     allGames.indeterminate = chosen.length > 0 && chosen.length < building.boxes.length;
     building.measureId += 1;
-    worker.postMessage({ type: 'measure', id: building.measureId, chosen: chosen });
+    worker.postMessage({
+      type: 'measure', id: building.measureId, sources: building.sources, files: building.files,
+      console: buildConsole(), chosen: chosen,
+    });
     forgetBuilt();
     updateBuild();
   }

@@ -287,12 +287,21 @@ function startList() {
   current = { diagnostics: [], shownLines: 0, hidden: 0, games: [] };
 }
 
+// The sources and console the core's games were last listed for: the meter
+// measures among them, and a worker started anew lists them again first.
+var listedFor = null;
+
+function runList(message, results) {
+  listedFor = message.sources + ':' + message.console;
+  return withString(sources.paths.join('\n'), function (paths) {
+    return _QuvList(paths, message.console, results, results + 8);
+  });
+}
+
 function listGames(message) {
   startList();
   var results = _malloc(16);
-  var machine = withString(sources.paths.join('\n'), function (paths) {
-    return _QuvList(paths, message.console, results, results + 8);
-  });
+  var machine = runList(message, results);
   var reply = {
     type: 'listed', id: message.id, machine: machine, failed: HEAP32[results >> 2] !== 0,
     bytes: HEAPF64[(results + 8) >> 3], games: current.games, diagnostics: namedDiagnostics(), hidden: current.hidden,
@@ -306,6 +315,13 @@ function listGames(message) {
 }
 
 function measureChosen(message) {
+  if (listedFor !== message.sources + ':' + message.console) {
+    startList();
+    var results = _malloc(16);
+    runList(message, results);
+    _free(results);
+    current = null;
+  }
   var pointer = _malloc(Math.max(1, message.chosen.length) * 4);
   HEAP32.set(message.chosen, pointer >> 2);
   var bytes = _QuvChosenBytes(pointer, message.chosen.length);
@@ -363,16 +379,13 @@ function guarded(job, message) {
 
 // Returns a promise when the work goes on after the message: the next message waits for it.
 function handle(message) {
-  if (message.type === 'list' || message.type === 'build') {
+  if (message.type === 'list' || message.type === 'measure' || message.type === 'build') {
+    var job = message.type === 'list' ? listGames : message.type === 'measure' ? measureChosen : buildList;
     return writeSources(message.sources, message.files).then(function () {
-      guarded(message.type === 'list' ? listGames : buildList, message);
+      guarded(job, message);
     }, function (e) {
       buildCrashed(message, e);
     });
-  }
-  if (message.type === 'measure') {
-    guarded(measureChosen, message);
-    return;
   }
   if (message.type === 'describe') {
     postMessage({ type: 'described', id: message.id, files: describe(message.names) });

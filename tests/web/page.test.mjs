@@ -229,8 +229,14 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       // Long enough that the stop lands while it is being read.
       writeManyGames(names[1], 3000000);
 
+      const cheats = path.join(work, 'SLUS-99999.cht');
+      fs.copyFileSync(path.join(here, '..', 'data', 'cheats', 'SLUS-99999.cht'), cheats);
+
       const browser = await launch(t, browserName);
       const page = await openPage(browser);
+      // Games read for a device list before the stop.
+      await (await page.$('#build-files')).uploadFile(names[0], cheats);
+      await page.waitForFunction(() => document.body.dataset.listed);
       await chooseFiles(page, names);
       await setChoices(page);
       await page.click('#start');
@@ -248,6 +254,11 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       await page.click('#start');
       await page.waitForSelector('body[data-state="done"]');
       assert.deepEqual(await results(page), ['変換しました（Playstation）保存（1.bin）', '変換しました（Playstation）保存（3.bin）']);
+      // The stop replaced the worker that read them: the meter still measures the games ticked.
+      execFileSync(cliPath, ['build', '-o', path.join(work, 'second.bin'), '--game', '2', names[0], cheats], { stdio: 'ignore' });
+      await page.click('#game-0');
+      await page.waitForFunction((bytes) => document.getElementById('meter-text').dataset.bytes === String(bytes), {},
+        fs.statSync(path.join(work, 'second.bin')).size);
       assertNothingLeft(await networkAndErrors(page));
     });
 
