@@ -291,22 +291,26 @@ function startList() {
 // measures among them, and a worker started anew lists them again first.
 var listedFor = null;
 
-function runList(message, results) {
+// Lists the sources' games into `current`: the console they are for (or
+// -1), whether an error was reported, and the bytes of the list of them all.
+function runList(message) {
   listedFor = message.sources + ':' + message.console;
-  return withString(sources.paths.join('\n'), function (paths) {
+  startList();
+  var results = _malloc(16);
+  var machine = withString(sources.paths.join('\n'), function (paths) {
     return _QuvList(paths, message.console, results, results + 8);
   });
+  var listed = { machine: machine, failed: HEAP32[results >> 2] !== 0, bytes: HEAPF64[(results + 8) >> 3] };
+  _free(results);
+  return listed;
 }
 
 function listGames(message) {
-  startList();
-  var results = _malloc(16);
-  var machine = runList(message, results);
+  var listed = runList(message);
   var reply = {
-    type: 'listed', id: message.id, machine: machine, failed: HEAP32[results >> 2] !== 0,
-    bytes: HEAPF64[(results + 8) >> 3], games: current.games, diagnostics: namedDiagnostics(), hidden: current.hidden,
+    type: 'listed', id: message.id, machine: listed.machine, failed: listed.failed, bytes: listed.bytes,
+    games: current.games, diagnostics: namedDiagnostics(), hidden: current.hidden,
   };
-  _free(results);
   reply.games.forEach(function (game) {
     game.sources = game.sources.map(function (path) { return sources.names[path] || path; });
   });
@@ -316,10 +320,7 @@ function listGames(message) {
 
 function measureChosen(message) {
   if (listedFor !== message.sources + ':' + message.console) {
-    startList();
-    var results = _malloc(16);
-    runList(message, results);
-    _free(results);
+    runList(message);
     current = null;
   }
   var pointer = _malloc(Math.max(1, message.chosen.length) * 4);
