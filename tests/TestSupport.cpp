@@ -4,6 +4,7 @@
 #include "codelist/TextCodec.h"
 
 #include <algorithm>
+#include <regex>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -330,7 +331,7 @@ ProcessResult ChildProcess::Wait()
     return result;
 }
 
-void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program)
+void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program, std::string (*programErr)(const std::string&))
 {
     TemporaryFolder folder;
     // A pipe as the source holds the conversion in the middle of the list
@@ -351,13 +352,33 @@ void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program)
     ::close(pipe);
     const auto result = cli.Wait();
     EXPECT_EQ(result.ExitCode, 130);
-    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(programErr != nullptr ? programErr(result.Err) : result.Err, "");
     const std::string list = ReadFile(folder / "live.bin");
     EXPECT_TRUE(list.ends_with(std::string(14, '\xFF'))) << Hex(list);
     EXPECT_FALSE(std::filesystem::exists(folder / "later.bin"));
 }
 
 #endif
+
+std::string WithoutWineMessages(const std::string& err)
+{
+    // "wine: ..." for its notices; "0024:err:module:..." for a debug channel
+    // that WINEDEBUG=-all did not silence.
+    static const std::regex Wine("^(wine: .*|[0-9a-f]{4}:(err|warn|fixme|trace):.*)$");
+    std::string kept;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_match(line, Wine)) {
+            kept += line;
+            kept += '\n';
+        }
+    }
+    // The program's last line keeps its own ending, or its lack of one.
+    if (!err.empty() && err.back() != '\n' && !kept.empty()) {
+        kept.pop_back();
+    }
+    return kept;
+}
 
 std::string NativePath(std::string path)
 {

@@ -121,7 +121,13 @@ private:
 // list it reads from a FIFO, Ctrl-C (SIGINT) comes in the middle of it, and
 // the list is stopped where it was, the next file skipped and the exit
 // status 130.
-void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program);
+void ExpectCtrlCStopsTheCurrentFile(std::vector<std::string> program,
+                                    std::string (*programErr)(const std::string&) = nullptr);
+
+// `err` without the lines Wine itself writes there (its own notices, such as
+// a configuration folder it made or updated, and its debug channels): what
+// the program under it said.
+std::string WithoutWineMessages(const std::string& err);
 
 // quvconv-cli with `args`, run in `directory`.
 ProcessResult RunCli(const std::filesystem::path& directory, std::vector<std::string> args,

@@ -57,11 +57,14 @@ bool HaveTheExe()
 }
 constexpr const char* NoExe = "no " QUV_WINDOWS_CLI " or no Wine: run scripts/windows first";
 
-// The .exe under Wine with `args`, as a process of its own.
+// The .exe under Wine with `args`, as a process of its own, in the build's
+// own Wine configuration (made before the first test; see CMakeLists.txt),
+// never the user's.
 std::vector<std::string> UnderWine(const std::vector<std::string>& args)
 {
     // Wine reads the arguments in the locale's encoding; the tests run in C.
-    std::vector<std::string> wine{"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "/usr/bin/wine", QUV_WINDOWS_CLI};
+    std::vector<std::string> wine{"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "WINEPREFIX=" QUV_WINE_PREFIX,
+                                  "/usr/bin/wine", QUV_WINDOWS_CLI};
     wine.insert(wine.end(), args.begin(), args.end());
     return wine;
 }
@@ -84,7 +87,8 @@ TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
 
     EXPECT_EQ(actual.ExitCode, expected.ExitCode);
     EXPECT_EQ(actual.Out, expected.Out);
-    EXPECT_EQ(Slashes(actual.Err), expected.Err);
+    // Wine's own notices are not the program's.
+    EXPECT_EQ(Slashes(WithoutWineMessages(actual.Err)), expected.Err);
     EXPECT_EQ(Contents(onWindows.Path()), Contents(onLinux.Path()));
 }
 
@@ -95,7 +99,7 @@ TEST(WindowsCli, CtrlCStopsTheCurrentFileAndSkipsTheRest)
     if (!HaveTheExe()) {
         GTEST_SKIP() << NoExe;
     }
-    ExpectCtrlCStopsTheCurrentFile(UnderWine({}));
+    ExpectCtrlCStopsTheCurrentFile(UnderWine({}), WithoutWineMessages);
 }
 
 // The binary list the Linux program writes from `text`.
