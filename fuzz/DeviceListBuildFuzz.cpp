@@ -118,8 +118,7 @@ void CheckWritten(const fs::path& part, Machine console)
 void CheckFixedPoint(const fs::path& part, Machine console)
 {
     const fs::path again = part.parent_path() / ("again-" + part.filename().string());
-    BuildRequest request;
-    request.SourcePaths = {part.u16string()};
+    JobRequest request = RequestFor(JobKind::Build, {part.u16string()});
     request.Console = console;
     request.OutputPath = again.u16string();
     MemoryHost host;
@@ -150,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(sources);
     fs::create_directories(outputs);
 
-    BuildRequest request;
+    JobRequest request = RequestFor(JobKind::Build, {});
     for (const fs::path& path : WriteSources(AsBytes(data + 1, size - 1), sources, 1 + (options >> 3))) {
-        request.SourcePaths.push_back(path.u16string());
+        request.Sources.push_back(JobSource{.Path = path.u16string()});
     }
     if ((options & 4) != 0) {
         request.Console = console;

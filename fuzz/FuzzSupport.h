@@ -4,7 +4,7 @@
 // A check that fails prints what it saw and aborts, which libFuzzer reports
 // as a crash and keeps the input for.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -380,6 +380,17 @@ std::string WithoutWineMessages(const std::string& err)
     return kept;
 }
 
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().lexically_relative(folder).generic_string()] = ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
 std::string NativePath(std::string path)
 {
     std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// Every file under `folder`, by its path from there with "/", with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 // Gives the file the modification time 1997/10/16 12:34:18, local time.
 void SetExampleModificationTime(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -4,6 +4,7 @@
 #include "app/FileHost.h"
 #include "app/Job.h"
 #include "app/ListSizer.h"
+#include "app/OutputPlan.h"
 #include "app/QuietHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
@@ -239,7 +240,7 @@ std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::si
     return PartPlanner(*plan.Console, quiet).Whole(games).Bytes;
 }
 
-ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
+ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
 {
     FileHost tracked(host, {});
     const fs::path output(request.OutputPath);
@@ -250,7 +251,7 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
     }
     const bool binary = *form == Direction::BinToTxt;
 
-    DeviceListPlan plan = RunList(ListRequest{request.SourcePaths, request.Console}, tracked);
+    DeviceListPlan plan = RunList(request, tracked);
     if (plan.Outcome == ConversionOutcome::Stopped) {
         return plan.Outcome;
     }
@@ -282,39 +283,39 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
         }
     }
 
-    const std::vector<fs::path> paths = PartPaths(output, parts.size(), request.Split);
-    for (const fs::path& path : paths) {
-        std::error_code error;
-        // Only a file that exists can be a source: a build of thousands of
-        // files looks at each of them only for the outputs already there.
-        if (!fs::exists(path, error)) {
-            continue;
-        }
-        if (!request.Force) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = path.u16string()});
-            return ConversionOutcome::Failed;
-        }
-        // The sources are never written, not even by a name that leads back to one.
-        for (const std::u16string& source : request.SourcePaths) {
-            if (fs::equivalent(fs::path(source), path, error)) {
-                tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = path.u16string()});
-                return ConversionOutcome::Failed;
-            }
-        }
+    // Nothing refused on the way (a source, a game): a build is written whole or not at all.
+    if (tracked.HadError()) {
+        return ConversionOutcome::Failed;
     }
+    const std::vector<fs::path> paths = PartPaths(output, parts.size(), request.Split);
     const SourceTime time =
-        request.SourcePaths.empty() ? SourceTime{}
-                                    : ReadModificationTime(fs::path(request.SourcePaths.front())).value_or(SourceTime{});
+        request.Sources.empty() ? SourceTime{}
+                                : ReadModificationTime(fs::path(request.Sources.front().Path)).value_or(SourceTime{});
+    std::vector<PlannedOutput> planned;
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < parts.size(); ++i) {
+        PlannedOutput file{.Path = paths[i].u16string(),
+                           .Verdict = JudgeOutput(paths[i].u16string(), request.Sources, request.Force)};
+        if (!Writable(file, tracked)) {
+            return ConversionOutcome::Failed;
+        }
         contents.push_back(PartBytes(parts[i], *plan.Console, binary, paths[i], time));
         // Measured and written by the same converter; this holds whatever the games are.
         if (binary && static_cast<std::int64_t>(contents.back().size()) > MaxLoadableSize) {
             tracked.Report(Diagnostic{.Kind = DiagnosticKind::BuildTooLarge,
                                       .Value = static_cast<std::int64_t>(contents.back().size()) - MaxLoadableSize,
-                                      .Path = paths[i].u16string()});
+                                      .Path = file.Path});
             return ConversionOutcome::Failed;
         }
+        file.Bytes = static_cast<std::int64_t>(contents.back().size());
+        for (const ListGame& game : parts[i].Games) {
+            file.Games.push_back(game.Title);
+        }
+        planned.push_back(std::move(file));
+    }
+    if (request.DryRun) {
+        ReportPlan(planned, tracked);
+        return ConversionOutcome::Completed;
     }
     try {
         WriteParts(paths, contents);
@@ -322,8 +323,7 @@ ConversionOutcome RunBuild(const BuildRequest& request, ConversionHost& host)
         tracked.Report(error.Diagnostic());
         return ConversionOutcome::Failed;
     }
-    // A source or a game refused on the way was reported as an error: the rest is written, and the build failed.
-    return tracked.HadError() ? ConversionOutcome::Failed : ConversionOutcome::Completed;
+    return ConversionOutcome::Completed;
 }
 
 }  // namespace quv

@@ -15,13 +15,6 @@ std::u16string MakeSourcePath(std::u16string_view directory, std::u16string_view
     return path;
 }
 
-std::u16string MakeOutputPath(std::u16string_view sourcePath, Direction direction)
-{
-    std::u16string path(sourcePath.substr(0, sourcePath.size() < 3 ? 0 : sourcePath.size() - 3));
-    path += direction == Direction::BinToTxt ? u"txt" : u"bin";
-    return path;
-}
-
 ConversionRequest MakeRequest(Machine machine, Direction direction, std::u16string directory,
                               std::u16string fileName)
 {
@@ -35,23 +28,17 @@ ConversionRequest MakeRequest(Machine machine, Direction direction, std::u16stri
     return request;
 }
 
-Converter ConverterFor(Machine machine, Direction direction)
-{
-    const ConsoleTraits& console = TraitsOf(machine);
-    return direction == Direction::BinToTxt ? console.BinToTxt : console.TxtToBin;
-}
-
 namespace {
 
-JobRequest JobFor(const ConversionRequest& request, JobMode mode)
+JobRequest JobFor(const ConversionRequest& request, JobKind kind)
 {
     JobRequest job;
-    job.SourcePath = request.SourcePath;
+    job.Job = kind;
+    job.Sources.push_back(JobSource{.Path = request.SourcePath});
     job.Console = request.Machine;
     // The window's console is chosen by design, whatever the list says.
     job.QuietConsoleChoice = true;
     job.Direction = request.Direction;
-    job.Mode = mode;
     job.OutputPath = request.OutputPath;
     return job;
 }
@@ -60,12 +47,12 @@ JobRequest JobFor(const ConversionRequest& request, JobMode mode)
 
 ConversionOutcome RunConversion(const ConversionRequest& request, ConversionHost& host)
 {
-    return RunJob(JobFor(request, JobMode::Convert), host).Outcome;
+    return RunJob(JobFor(request, JobKind::Convert), host).Outcome;
 }
 
 ConversionOutcome CheckList(const ConversionRequest& request, ConversionHost& host)
 {
-    return RunJob(JobFor(request, JobMode::Check), host).Outcome;
+    return RunJob(JobFor(request, JobKind::Check), host).Outcome;
 }
 
 }  // namespace quv

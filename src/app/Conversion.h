@@ -1,9 +1,11 @@
 #pragma once
-// Conversion control without the window: what a conversion is asked to do,
-// how its paths are formed, which converter runs, and the frame around it.
+// The window's conversion request: what the window's controls ask for, the
+// paths formed from them, and the one place it becomes a job (app/Job.h).
 
-#include "app/Consoles.h"
+#include "app/JobRequest.h"
 #include "codelist/ConversionHost.h"
+#include "consoles/Consoles.h"
+#include "consoles/FileKinds.h"
 
 #include <string>
 
@@ -28,20 +30,8 @@ inline constexpr char16_t PathSeparator = u'/';
 // The directory and the name, with exactly one separator between them.
 std::u16string MakeSourcePath(std::u16string_view directory, std::u16string_view fileName);
 
-// The source path without its last three characters, then "txt" or "bin".
-std::u16string MakeOutputPath(std::u16string_view sourcePath, Direction direction);
-
 ConversionRequest MakeRequest(Machine machine, Direction direction, std::u16string directory,
                               std::u16string fileName);
-
-// The converter table: exactly one converter per console and direction.
-Converter ConverterFor(Machine machine, Direction direction);
-
-enum class ConversionOutcome {
-    Completed,  // the converter read its source to the end (warnings allowed)
-    Stopped,    // the user stopped it; the output holds what was converted
-    Failed,     // refused or an I/O error: no output written, the error reported
-};
 
 // A conversion whose console and direction are chosen (the window's), run as
 // a job (app/Job.h): the output is written to a temporary file beside the

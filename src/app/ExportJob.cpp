@@ -3,6 +3,7 @@
 #include "app/AtomicFile.h"
 #include "app/FileHost.h"
 #include "app/Job.h"
+#include "app/OutputPlan.h"
 #include "app/SystemReason.h"
 #include "cheats/DuckStationCheats.h"
 #include "cheats/ListGame.h"
@@ -98,20 +99,20 @@ std::u16string CheatFileName(std::u16string_view title)
     return stem + u".cht";
 }
 
-ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
+ConversionOutcome RunExport(const JobRequest& request, ConversionHost& host)
 {
-    FileHost tracked(host, request.SourcePath);
+    if (request.Sources.empty()) {
+        return ConversionOutcome::Failed;
+    }
+    const std::u16string& sourcePath = request.Sources.front().Path;
+    FileHost tracked(host, sourcePath);
     ListRead read;
     try {
-        JobRequest job;
-        job.SourcePath = request.SourcePath;
-        job.Console = request.Console;
-        job.Direction = request.Direction;
-        PlannedSource source(job);
+        PlannedSource source(request.Sources.front(), request.Direction, request.Console);
         read = ReadListGames(source.Stream(), source.Console(), source.Direction(), tracked);
         source.CheckRead();
     } catch (const ConversionError& failure) {
-        tracked.Report(failure.WithPath(request.SourcePath).Diagnostic());
+        tracked.Report(failure.WithPath(sourcePath).Diagnostic());
         return ConversionOutcome::Failed;
     }
     if (tracked.HadError()) {
@@ -120,8 +121,8 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
     if (read.End == ConversionEnd::Stopped) {
         return ConversionOutcome::Stopped;
     }
-    const fs::path source(request.SourcePath);
-    const fs::path directory = !request.OutputDirectory.empty() ? fs::path(request.OutputDirectory)
+    const fs::path source(sourcePath);
+    const fs::path directory = !request.OutputPath.empty() ? fs::path(request.OutputPath)
                                : source.has_parent_path()       ? source.parent_path()
                                                                 : fs::path(u".");
 
@@ -139,14 +140,20 @@ ConversionOutcome RunExport(const ExportRequest& request, ConversionHost& host)
         }
         used.insert(FoldedCase(name));
         const fs::path target = directory / fs::path(name);
-        std::error_code error;
-        if (!request.Force && fs::exists(target, error)) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = target.u16string()});
+        // Each file stands alone: one that may not be written is reported and the others are.
+        const PlannedOutput planned{.Path = target.u16string(),
+                                    .Verdict = JudgeOutput(target.u16string(), request.Sources, request.Force)};
+        if (!Writable(planned, tracked)) {
+            continue;
+        }
+        if (request.DryRun) {
+            ReportPlan(std::span(&planned, 1), tracked);
             continue;
         }
         try {
-            WriteCheatFile(target, request.Format == CheatFormat::RetroArch ? WriteRetroArchCheats(game)
-                                                                            : WriteDuckStationCheats(game));
+            const CheatFormat format = request.Format.value_or(CheatFormat::RetroArch);
+            WriteCheatFile(target, format == CheatFormat::RetroArch ? WriteRetroArchCheats(game)
+                                                                    : WriteDuckStationCheats(game));
         } catch (const ConversionError& failure) {
             tracked.Report(failure.WithPath(target.u16string()).Diagnostic());
         }

@@ -3,7 +3,7 @@
 // from several sources is one game, a group is kept once, names stay apart,
 // and the master codes of all of them form one master group.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "app/ListSources.h"
 #include "cheats/ListGame.h"
 #include "codelist/ConversionHost.h"

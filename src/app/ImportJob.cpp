@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/FileHost.h"
+#include "app/OutputPlan.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
 #include "cheats/GameTitle.h"
@@ -46,12 +47,12 @@ ListGame ImportFile(const CheatFile& file, CheatFormat format, const std::u16str
     return ImportGame(file.Cheats, title, machine, path, host);
 }
 
-void WriteList(const ImportRequest& request, const fs::path& output, std::span<const ListGame> games)
+void WriteList(const JobRequest& request, Machine machine, const fs::path& output, std::span<const ListGame> games)
 {
-    const SourceTime time = ReadModificationTime(fs::path(request.SourcePaths.front())).value_or(SourceTime{});
+    const SourceTime time = ReadModificationTime(fs::path(request.Sources.front().Path)).value_or(SourceTime{});
     AtomicFile file(output);
     try {
-        WriteListGames(file.Stream(), request.Machine, output.filename().u16string(), time, games);
+        WriteListGames(file.Stream(), machine, output.filename().u16string(), time, games);
     } catch (const ConversionError&) {
         throw ConversionError::OutputUnwritable(SystemReason(file.LastError()));
     }
@@ -60,38 +61,32 @@ void WriteList(const ImportRequest& request, const fs::path& output, std::span<c
 
 }  // namespace
 
-ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
+ConversionOutcome RunImport(const JobRequest& request, ConversionHost& host)
 {
-    if (request.SourcePaths.empty()) {
+    if (request.Sources.empty() || !request.Console) {
         return ConversionOutcome::Failed;
     }
+    const Machine machine = *request.Console;
     // Diagnostics name their own files: the sources and the output are many.
     FileHost tracked(host, {});
-    const std::u16string outputPath = request.OutputPath.empty()
-                                          ? fs::path(request.SourcePaths.front()).replace_extension(u".txt").u16string()
-                                          : request.OutputPath;
+    const std::u16string outputPath =
+        request.OutputPath.empty() ? fs::path(request.Sources.front().Path).replace_extension(u".txt").u16string()
+                                   : request.OutputPath;
     const fs::path output(outputPath);
-    std::error_code error;
-    // The sources are never written, not even by a name that leads back to one.
-    for (const std::u16string& path : request.SourcePaths) {
-        if (fs::equivalent(fs::path(path), output, error)) {
-            tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputUnwritable, .Path = outputPath});
-            return ConversionOutcome::Failed;
-        }
-    }
-    if (!request.Force && fs::exists(output, error)) {
-        tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputExists, .Path = outputPath});
+    const PlannedOutput planned{.Path = outputPath, .Verdict = JudgeOutput(outputPath, request.Sources, request.Force)};
+    if (!Writable(planned, tracked)) {
         return ConversionOutcome::Failed;
     }
     std::vector<ListGame> games;
-    for (const std::u16string& path : request.SourcePaths) {
+    for (const JobSource& source : request.Sources) {
+        const std::u16string& path = source.Path;
         if (tracked.PollStop()) {
             return ConversionOutcome::Stopped;
         }
         try {
             const std::string bytes = ReadWholeFile(path);
             const CheatFormat format = request.Format.value_or(DetectCheatFormat(bytes));
-            ListGame game = ImportFile(ReadCheatFile(bytes, format), format, path, request.Machine, tracked);
+            ListGame game = ImportFile(ReadCheatFile(bytes, format), format, path, machine, tracked);
             // A game without a cheat would only take room on the device.
             if (!game.MasterCodes.empty() || !game.Groups.empty()) {
                 games.push_back(std::move(game));
@@ -107,8 +102,12 @@ ConversionOutcome RunImport(const ImportRequest& request, ConversionHost& host)
         tracked.Report(Diagnostic{.Kind = DiagnosticKind::ImportWithoutGames});
         return ConversionOutcome::Failed;
     }
+    if (request.DryRun) {
+        ReportPlan(std::span(&planned, 1), tracked);
+        return ConversionOutcome::Completed;
+    }
     try {
-        WriteList(request, output, games);
+        WriteList(request, machine, output, games);
     } catch (const ConversionError& failure) {
         tracked.Report(failure.WithPath(outputPath).Diagnostic());
         return ConversionOutcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/FileHost.h"
+#include "app/OutputPlan.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
 #include "codelist/ConversionError.h"
@@ -71,7 +72,7 @@ ConversionError Refusal(DiagnosticKind kind)
 
 std::u16string OutputPathOf(const JobRequest& request, Direction direction)
 {
-    return request.OutputPath.empty() ? MakeOutputPath(request.SourcePath, direction) : request.OutputPath;
+    return request.OutputPath.empty() ? MakeOutputPath(request.Sources.front().Path, direction) : request.OutputPath;
 }
 
 ConversionOutcome OutcomeOf(ConversionEnd end)
@@ -104,22 +105,31 @@ std::optional<DiagnosticKind> Contradiction(const JobRequest& request, const Pla
                                                       : DiagnosticKind::SaturnListAsPlaystation;
 }
 
+// A conversion replaces its output once the new one is complete; a name
+// that leads back to the source is refused before anything is read.
 ConversionResult Convert(const JobRequest& request, PlannedSource& source, const std::u16string& outputPath,
-                         ConversionHost& host)
+                         FileHost& host)
 {
     std::optional<AtomicFile> file;
+    std::optional<CountingSink> counted;
+    std::optional<std::ostream> dry;
     std::ostream* output = request.OutputStream;
+    PlannedOutput planned{.Path = outputPath};
     if (output == nullptr) {
-        // The source is never written, not even by a name that leads back to it.
-        std::error_code error;
-        if (fs::equivalent(fs::path(request.SourcePath), fs::path(outputPath), error)) {
+        planned.Verdict = JudgeOutput(outputPath, request.Sources, true);
+        if (planned.Verdict == OutputVerdict::OverSource) {
             throw ConversionError::OutputUnwritable();
         }
-        file.emplace(fs::path(outputPath));
-        output = &file->Stream();
+        if (request.DryRun) {
+            counted.emplace();
+            output = &dry.emplace(&*counted);
+        } else {
+            file.emplace(fs::path(outputPath));
+            output = &file->Stream();
+        }
     }
-    ConverterContext context{source.Stream(), *output, host, fs::path(request.SourcePath).filename().u16string(),
-                             source.Modified()};
+    ConverterContext context{source.Stream(), *output, host,
+                             fs::path(request.Sources.front().Path).filename().u16string(), source.Modified()};
     try {
         const ConversionResult result = ConverterFor(source.Console(), source.Direction())(context);
         source.CheckRead();
@@ -127,6 +137,9 @@ ConversionResult Convert(const JobRequest& request, PlannedSource& source, const
             file->Commit();
         } else {
             output->flush();
+        }
+        if (request.DryRun && !host.HadError()) {
+            ReportPlan(std::span(&planned, 1), host);
         }
         return result;
     } catch (const ConversionError& failure) {
@@ -138,8 +151,8 @@ ConversionResult Check(const JobRequest& request, PlannedSource& source, FileHos
 {
     CountingSink sink;
     std::ostream output(&sink);
-    ConverterContext context{source.Stream(), output, host, fs::path(request.SourcePath).filename().u16string(),
-                             source.Modified(), true};
+    ConverterContext context{source.Stream(), output, host,
+                             fs::path(request.Sources.front().Path).filename().u16string(), source.Modified(), true};
     ConversionResult result;
     try {
         result = ConverterFor(source.Console(), source.Direction())(context);
@@ -157,26 +170,6 @@ ConversionResult Check(const JobRequest& request, PlannedSource& source, FileHos
 
 }  // namespace
 
-std::optional<Direction> DirectionOfName(std::u16string_view name)
-{
-    if (name.size() < 4) {
-        return std::nullopt;
-    }
-    std::u16string extension(name.substr(name.size() - 4));
-    for (char16_t& ch : extension) {
-        if (ch >= u'A' && ch <= u'Z') {
-            ch = static_cast<char16_t>(ch - u'A' + u'a');
-        }
-    }
-    if (extension == u".txt") {
-        return Direction::TxtToBin;
-    }
-    if (extension == u".bin") {
-        return Direction::BinToTxt;
-    }
-    return std::nullopt;
-}
-
 struct PlannedSource::State {
     quv::Direction Direction = Direction::TxtToBin;
     Machine Console = Machine::Playstation;
@@ -188,20 +181,22 @@ struct PlannedSource::State {
 };
 
 // Not make_unique: it would zero the read buffers first, a cost every small list pays.
-PlannedSource::PlannedSource(const JobRequest& request) : state_(new State)
+PlannedSource::PlannedSource(const JobSource& source, std::optional<quv::Direction> direction,
+                             std::optional<Machine> console)
+    : state_(new State)
 {
     State& s = *state_;
-    const auto direction = request.Direction ? request.Direction : DirectionOfName(request.SourcePath);
+    direction = direction ? direction : DirectionOfName(source.Path);
     if (!direction) {
         throw Refusal(DiagnosticKind::WrongExtension);
     }
     s.Direction = *direction;
     std::streambuf* bytes = nullptr;
-    if (request.SourceStream != nullptr) {
-        s.Modified = request.SourceModified;
-        bytes = request.SourceStream->rdbuf();
+    if (source.Stream != nullptr) {
+        s.Modified = source.Modified;
+        bytes = source.Stream->rdbuf();
     } else {
-        const fs::path path(request.SourcePath);
+        const fs::path path(source.Path);
         // Only a text written from a binary list carries the source's time.
         if (s.Direction == Direction::BinToTxt) {
             const auto time = ReadModificationTime(path);
@@ -221,7 +216,7 @@ PlannedSource::PlannedSource(const JobRequest& request) : state_(new State)
     s.Stream.emplace(&*s.Replay);
     const std::string_view head = s.Replay->Head();
     s.Detected = DetectMachine(head, s.Direction);
-    const auto console = request.Console ? request.Console : s.Detected;
+    console = console ? console : s.Detected;
     if (!console) {
         // An empty list says more about itself than about its console.
         throw head.empty() ? ConversionError::EmptySource() : Refusal(DiagnosticKind::ConsoleUnknown);
@@ -271,23 +266,24 @@ std::u16string PlannedSource::ReadFailure() const
 
 JobResult RunJob(const JobRequest& request, ConversionHost& host)
 {
-    FileHost named(host, request.SourcePath);
+    const std::u16string& sourcePath = request.Sources.front().Path;
+    FileHost named(host, sourcePath);
     JobResult result;
     std::u16string outputPath;
     try {
-        PlannedSource source(request);
+        PlannedSource source(request.Sources.front(), request.Direction, request.Console);
         result.Console = source.Console();
         if (const auto contradiction = Contradiction(request, source)) {
             named.Report(Diagnostic{.Kind = *contradiction});
         }
         outputPath = OutputPathOf(request, source.Direction());
-        const ConversionResult run = request.Mode == JobMode::Check ? Check(request, source, named)
-                                                                    : Convert(request, source, outputPath, named);
+        const ConversionResult run = request.Job == JobKind::Check ? Check(request, source, named)
+                                                                   : Convert(request, source, outputPath, named);
         result.Games = run.Games;
         result.Outcome = OutcomeOf(run.End);
     } catch (const ConversionError& error) {
         const bool aboutOutput = error.Kind() == DiagnosticKind::OutputUnwritable && !outputPath.empty();
-        named.Report(error.WithPath(aboutOutput ? outputPath : request.SourcePath).Diagnostic());
+        named.Report(error.WithPath(aboutOutput ? outputPath : sourcePath).Diagnostic());
     }
     if (named.HadError()) {
         result.Outcome = ConversionOutcome::Failed;

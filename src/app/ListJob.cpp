@@ -7,11 +7,11 @@
 
 namespace quv {
 
-DeviceListPlan RunList(const ListRequest& request, ConversionHost& host)
+DeviceListPlan RunList(const JobRequest& request, ConversionHost& host)
 {
     DeviceListPlan plan;
     FileHost tracked(host, {});
-    ReadSourcesResult read = ReadSources(request.SourcePaths, request.Console, tracked);
+    ReadSourcesResult read = ReadSources(SourcePaths(request), request.Console, tracked);
     plan.Console = read.Console;
     if (read.Stopped) {
         plan.Outcome = ConversionOutcome::Stopped;

@@ -4,8 +4,8 @@
 // the sources, each with the bytes it takes in the device's binary list.
 // The list command shows it; the build job chooses from it.
 
-#include "app/Consoles.h"
-#include "app/Conversion.h"
+#include "consoles/Consoles.h"
+#include "app/JobRequest.h"
 #include "app/GameMerge.h"
 #include "codelist/ConversionHost.h"
 
@@ -15,11 +15,6 @@
 #include <vector>
 
 namespace quv {
-
-struct ListRequest {
-    std::vector<std::u16string> SourcePaths;
-    std::optional<Machine> Console;  // none: the first list's; cheat files need one of the two
-};
 
 struct ListedGame {
     MergedGame Merged;
@@ -40,7 +35,8 @@ struct DeviceListPlan {
 // Reads and merges the sources (app/ListSources.h, app/GameMerge.h) and
 // measures each game with the console's converter. A game the converter
 // refuses is reported, naming its source and title, and left out.
-DeviceListPlan RunList(const ListRequest& request, ConversionHost& host);
+// The request's sources are read in order; its Console as JobRequest says.
+DeviceListPlan RunList(const JobRequest& request, ConversionHost& host);
 
 // Codes in the game, master codes included.
 std::int64_t CodeCount(const ListGame& game);

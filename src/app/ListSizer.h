@@ -3,7 +3,7 @@
 // console's own text-to-binary converter writing into a counting sink: the
 // byte layout is the converter's alone to know.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "cheats/ListGame.h"
 
 #include <array>

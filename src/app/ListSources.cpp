@@ -13,22 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsCheatFileName(std::u16string_view path)
-{
-    const std::u16string_view extension = u".cht";
-    if (path.size() < extension.size()) {
-        return false;
-    }
-    const std::u16string_view end = path.substr(path.size() - extension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        const char16_t ch = end[i] >= u'A' && end[i] <= u'Z' ? static_cast<char16_t>(end[i] - u'A' + u'a') : end[i];
-        if (ch != extension[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The console the sources are read for, when none was asked for: the first
 // list's that tells it, so that a cheat file, which does not, can follow the lists it is mixed with.
 std::optional<Machine> FirstListConsole(std::span<const std::u16string> paths)
@@ -38,9 +22,7 @@ std::optional<Machine> FirstListConsole(std::span<const std::u16string> paths)
             continue;
         }
         try {
-            JobRequest job;
-            job.SourcePath = path;
-            return PlannedSource(job).Console();
+            return PlannedSource(JobSource{.Path = path}, std::nullopt, std::nullopt).Console();
         } catch (const ConversionError&) {
             // Reported when the list itself is read.
         }
@@ -56,10 +38,7 @@ public:
     ConversionEnd List(const std::u16string& path, std::vector<ListGame>& games)
     {
         // A list that does not tell its console is read as the build's, as a conversion with --console reads it.
-        JobRequest job;
-        job.SourcePath = path;
-        job.Console = console_;
-        PlannedSource source(job);
+        PlannedSource source(JobSource{.Path = path}, std::nullopt, console_);
         if (source.Detected() && *source.Detected() != console_) {
             throw ConversionError(Diagnostic{.Kind = DiagnosticKind::BuildConsoleDiffers});
         }
@@ -72,11 +51,7 @@ public:
     // A cheat file's one game, titled by the file's name as an import titles it.
     ListGame CheatFile(const std::u16string& path)
     {
-        JobRequest job;
-        job.SourcePath = path;
-        job.Console = console_;
-        job.Direction = Direction::TxtToBin;
-        PlannedSource source(job);
+        PlannedSource source(JobSource{.Path = path}, Direction::TxtToBin, console_);
         std::ostringstream bytes;
         bytes << source.Stream().rdbuf();
         source.CheckRead();
@@ -106,7 +81,7 @@ ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::option
         SourceGames source{path, {}};
         try {
             const bool list = DirectionOfName(path).has_value();
-            if (!list && !IsCheatFileName(path)) {
+            if (!list && FileKindOfName(path) != FileKind::CheatFile) {
                 throw ConversionError(Diagnostic{.Kind = DiagnosticKind::SourceKindUnknown});
             }
             if (!result.Console) {

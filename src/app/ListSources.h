@@ -3,7 +3,7 @@
 // the games a device list is built from: a list through the console's own
 // converters, a cheat file by the cheat -> group rules, one game per file.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "cheats/ListGame.h"
 #include "codelist/ConversionHost.h"
 

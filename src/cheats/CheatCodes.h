@@ -2,7 +2,7 @@
 // The code strings of emulator cheat files, cleaned into the device's code
 // lines: 8 address digits and 4 value digits each.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "codelist/Diagnostic.h"
 #include "codelist/LineFields.h"
 

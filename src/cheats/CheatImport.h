@@ -3,7 +3,7 @@
 // list can hold, each cheat a group, checked against what the device can
 // hold. The import job (app/ImportJob.h) reads the files and writes the list.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "cheats/EmulatorCheat.h"
 #include "cheats/ListGame.h"
 #include "codelist/ConversionHost.h"

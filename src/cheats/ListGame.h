@@ -3,7 +3,7 @@
 // groups, with titles and names made only of characters the device shows.
 // Import builds these and writes them as a list; export reads them from one.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "cheats/CheatCodes.h"
 #include "codelist/ConversionHost.h"
 

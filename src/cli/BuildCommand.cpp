@@ -22,6 +22,7 @@ int BuildCommand(int argc, char** argv)
     bool split = false;
     bool force = false;
     bool json = false;
+    bool dryRun = false;
     app.add_option("-o,--output", output, "書き出すリスト。.bin なら QUV のバイナリリスト、.txt ならテキストリスト")
         ->option_text("OUT.bin|OUT.txt")
         ->required();
@@ -34,16 +35,17 @@ int BuildCommand(int argc, char** argv)
     app.add_flag("--split", split, "ゲームの切れ目で、それぞれ 32768Byte に収まる OUT-1.bin、OUT-2.bin… に分けて書き出す");
     app.add_flag("--force", force, "書き出すファイルが既にあれば置き換える");
     AddJsonFlag(app, json);
+    AddDryRunFlag(app, dryRun);
     app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
-    BuildRequest request;
+    JobRequest request = RequestFor(JobKind::Build, {});
     if (const auto status = ParseOptionalConsole("build", console, request.Console)) {
         return *status;
     }
     for (const std::string& file : files) {
-        request.SourcePaths.push_back(FromUtf8(file));
+        request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     for (const std::string& game : games) {
         request.Games.push_back(FromUtf8(game));
@@ -51,6 +53,7 @@ int BuildCommand(int argc, char** argv)
     request.OutputPath = FromUtf8(output);
     request.Split = split;
     request.Force = force;
+    request.DryRun = dryRun;
     InstallInterruptHandler();
     NamingHost host(FormOf(json));
     return ExitStatus(RunBuild(request, host));

@@ -132,6 +132,11 @@ void AddJsonFlag(CLI::App& app, bool& json)
     app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
 }
 
+void AddDryRunFlag(CLI::App& app, bool& dryRun)
+{
+    app.add_flag("--dry-run", dryRun, "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない");
+}
+
 std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
                                         std::optional<Machine>& console)
 {
@@ -185,7 +190,9 @@ void FileOutputHost::Report(const Diagnostic& diagnostic)
         held_.push_back(diagnostic);
         return;
     }
-    PrintDiagnostic(out_, form_, file_, diagnostic);
+    // A plan names the file it would write, not the list read.
+    const bool plan = diagnostic.Kind == DiagnosticKind::PlanWrites || diagnostic.Kind == DiagnosticKind::PlanReplaces;
+    PrintDiagnostic(out_, form_, plan ? ToUtf8(diagnostic.Path) : file_, diagnostic);
     // A refused line ends a conversion: say so, as the window does.
     if (form_ == OutputForm::Text && diagnostic.IsError() && diagnostic.Line > 0) {
         out_ << file_ << ": " << ToUtf8(Sentences::ConversionAborted) << '\n' << std::flush;

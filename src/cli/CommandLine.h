@@ -3,8 +3,8 @@
 // Japanese help and usage errors, the options they have in common and the
 // hosts that print what a job reports.
 
-#include "app/Consoles.h"
-#include "app/Conversion.h"
+#include "consoles/Consoles.h"
+#include "app/JobRequest.h"
 #include "cli/DiagnosticOutput.h"
 #include "codelist/ConversionHost.h"
 
@@ -42,6 +42,8 @@ CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::st
 // The console --console names; none, after a usage error saying so, for a name of no console.
 std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console);
 void AddJsonFlag(CLI::App& app, bool& json);
+// --dry-run: the commands that write show what they would write, and write nothing.
+void AddDryRunFlag(CLI::App& app, bool& dryRun);
 // The console of the commands that read lists and cheat files together.
 inline constexpr const char* BuildConsoleHelp =
     "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）";

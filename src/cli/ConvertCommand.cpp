@@ -24,9 +24,11 @@ int ConvertCommand(int argc, char** argv)
     std::vector<std::string> files;
     bool check = false;
     bool json = false;
+    bool dryRun = false;
     AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別");
     app.add_flag("--check", check, "変換と同じように読んで、すべての問題を知らせる。何も書き出さない");
     AddJsonFlag(app, json);
+    AddDryRunFlag(app, dryRun);
     app.add_option("FILE", files, "変換するコードリスト")->required();
     app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION, "バージョンを表示して終了します");
     if (const auto exit = Parse(app, argc, argv)) {
@@ -34,7 +36,8 @@ int ConvertCommand(int argc, char** argv)
     }
 
     JobRequest job;
-    job.Mode = check ? JobMode::Check : JobMode::Convert;
+    job.Job = check ? JobKind::Check : JobKind::Convert;
+    job.DryRun = dryRun;
     if (!console.empty()) {
         job.Console = ConsoleOfOption("", console);
         if (!job.Console) {
@@ -45,7 +48,7 @@ int ConvertCommand(int argc, char** argv)
     InstallInterruptHandler();
     return RunEach(files, [&](const std::string& file) {
         FileOutputHost host(check || json ? std::cout : std::cerr, FormOf(json), file, !check);
-        job.SourcePath = FromUtf8(file);
+        job.Sources = {JobSource{.Path = FromUtf8(file)}};
         return RunJob(job, host).Outcome;
     });
 }

@@ -19,17 +19,19 @@ int ExportCommand(int argc, char** argv)
     std::vector<std::string> files;
     bool force = false;
     bool json = false;
+    bool dryRun = false;
     app.add_option("--format", format, "retroarch または duckstation")->option_text("FORMAT")->required();
     AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各リストから判別");
     app.add_option("-o,--output", directory, "書き出すフォルダ。省略すると各リストと同じフォルダ")
         ->option_text("DIR");
     app.add_flag("--force", force, "チートファイルが既にあれば置き換える");
     AddJsonFlag(app, json);
+    AddDryRunFlag(app, dryRun);
     app.add_option("LIST", files, "コードリスト")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
-    ExportRequest request;
+    JobRequest request = RequestFor(JobKind::Export, {});
     const auto cheatFormat = ParseCheatFormat(format);
     if (!cheatFormat) {
         return UsageError("export", "--format: retroarch または duckstation を指定してください。");
@@ -41,12 +43,13 @@ int ExportCommand(int argc, char** argv)
             return ExitUsage;
         }
     }
-    request.OutputDirectory = FromUtf8(directory);
+    request.OutputPath = FromUtf8(directory);
     request.Force = force;
+    request.DryRun = dryRun;
     InstallInterruptHandler();
     NamingHost host(FormOf(json));
     return RunEach(files, [&](const std::string& file) {
-        request.SourcePath = FromUtf8(file);
+        request.Sources = {JobSource{.Path = FromUtf8(file)}};
         return RunExport(request, host);
     });
 }

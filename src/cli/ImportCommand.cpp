@@ -19,6 +19,7 @@ int ImportCommand(int argc, char** argv)
     std::vector<std::string> files;
     bool force = false;
     bool json = false;
+    bool dryRun = false;
     AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須")
         ->required();
     app.add_option("--format", format, "retroarch または duckstation。省略するとファイルの中身から判別")
@@ -27,6 +28,7 @@ int ImportCommand(int argc, char** argv)
         ->option_text("LIST.txt");
     app.add_flag("--force", force, "リストが既にあれば置き換える");
     AddJsonFlag(app, json);
+    AddDryRunFlag(app, dryRun);
     app.add_option("FILE", files, "チートファイル")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
@@ -35,8 +37,8 @@ int ImportCommand(int argc, char** argv)
     if (!machine) {
         return ExitUsage;
     }
-    ImportRequest request;
-    request.Machine = *machine;
+    JobRequest request = RequestFor(JobKind::Import, {});
+    request.Console = *machine;
     if (!format.empty()) {
         request.Format = ParseCheatFormat(format);
         if (!request.Format) {
@@ -44,10 +46,11 @@ int ImportCommand(int argc, char** argv)
         }
     }
     for (const std::string& file : files) {
-        request.SourcePaths.push_back(FromUtf8(file));
+        request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     request.OutputPath = FromUtf8(output);
     request.Force = force;
+    request.DryRun = dryRun;
     InstallInterruptHandler();
     NamingHost host(FormOf(json));
     return ExitStatus(RunImport(request, host));

@@ -82,12 +82,12 @@ int ListCommand(int argc, char** argv)
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
-    ListRequest request;
+    JobRequest request = RequestFor(JobKind::List, {});
     if (const auto status = ParseOptionalConsole("list", console, request.Console)) {
         return *status;
     }
     for (const std::string& file : files) {
-        request.SourcePaths.push_back(FromUtf8(file));
+        request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     InstallInterruptHandler();
     NamingHost host(FormOf(json));

@@ -111,6 +111,12 @@ constexpr std::array Rows = {
     CatalogueRow{BuildGamesFit, "build-games-fit", Note, Subject, u"先頭からこのゲームまでの{count}本なら32768Byteに収まります。"},
     CatalogueRow{BuildGameTooLarge, "build-game-too-large", Error, Subject,
                  u"このゲームだけで{size}Byteあり、32768Byteに収まらないため、書き出しませんでした。"},
+    // A dry run: what would be written, and nothing is; the front end names the file.
+    CatalogueRow{PlanWrites, "plan-writes", Note, Nothing, u"新しく書き出します（予定のみで、まだ書き出していません）。"},
+    CatalogueRow{PlanReplaces, "plan-replaces", Note, Nothing,
+                 u"既にあるファイルを置き換えます（予定のみで、まだ置き換えていません）。"},
+    CatalogueRow{PlanPartSize, "plan-part-size", Note, Nothing, u"{size}Byteのリストになります。"},
+    CatalogueRow{PlanPartGame, "plan-part-game", Note, Subject, u"このファイルに入ります。"},
 };
 
 constexpr bool InEnumerationOrder()

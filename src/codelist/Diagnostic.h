@@ -85,6 +85,11 @@ enum class DiagnosticKind {
     BuildTooLarge,
     BuildGamesFit,
     BuildGameTooLarge,
+    // What a dry run would write: its plan, without writing.
+    PlanWrites,
+    PlanReplaces,
+    PlanPartSize,
+    PlanPartGame,
     // New kinds go above this line; it only counts them.
     KindCount
 };

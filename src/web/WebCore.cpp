@@ -193,11 +193,11 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
     PageOutput pageOutput;
     std::ostream output(&pageOutput);
     quv::JobRequest job;
-    job.SourcePath = quv::FromUtf8(name);
-    job.SourceStream = &source;
-    job.SourceModified = quv::SourceTime{year, month, day, weekday, hour, minute, second};
+    job.Job = check != 0 ? quv::JobKind::Check : quv::JobKind::Convert;
+    job.Sources.push_back(quv::JobSource{.Path = quv::FromUtf8(name),
+                                         .Stream = &source,
+                                         .Modified = {year, month, day, weekday, hour, minute, second}});
     job.Console = ConsoleOf(console);
-    job.Mode = check != 0 ? quv::JobMode::Check : quv::JobMode::Convert;
     job.OutputStream = &output;
     const quv::JobResult result = quv::RunJob(job, host);
     *failed = result.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
@@ -212,7 +212,9 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
 EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, double* bytes)
 {
     PageHost host;
-    listed = quv::RunList(quv::ListRequest{Lines(paths), ConsoleOf(console)}, host);
+    quv::JobRequest request = quv::RequestFor(quv::JobKind::List, Lines(paths));
+    request.Console = ConsoleOf(console);
+    listed = quv::RunList(request, host);
     for (const quv::ListedGame& game : listed.Games) {
         std::u16string sources;
         for (const std::u16string& source : game.Merged.Sources) {
@@ -246,8 +248,7 @@ EMSCRIPTEN_KEEPALIVE double QuvChosenBytes(const int* chosen, int count)
 EMSCRIPTEN_KEEPALIVE int QuvBuild(const char* paths, int console, const char* games, const char* output, int split)
 {
     PageHost host;
-    quv::BuildRequest request;
-    request.SourcePaths = Lines(paths);
+    quv::JobRequest request = quv::RequestFor(quv::JobKind::Build, Lines(paths));
     request.Console = ConsoleOf(console);
     request.Games = Lines(games);
     request.OutputPath = quv::FromUtf8(output);

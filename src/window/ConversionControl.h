@@ -5,7 +5,7 @@
 // passes, through PollStop; a close of the window then waits for the
 // converter to return.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "codelist/ConversionHost.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 // the exit button stops it. The form lays out its pieces and wires them: the
 // source browser (SourceBrowser) and the conversion control (ConversionControl).
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 
 #include <QString>
 #include <QStringList>

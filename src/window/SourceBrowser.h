@@ -3,7 +3,7 @@
 // finds the list to convert, a drive, a folder on it and a file in that
 // folder. Each drive keeps the folder last shown on it for the rest of the run.
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 
 #include <QGroupBox>
 #include <QHash>

@@ -78,11 +78,11 @@ std::vector<ListGame> GamesOfFile(const fs::path& path)
     return read.Games;
 }
 
-BuildRequest RequestFor(const std::vector<fs::path>& sources, const fs::path& output)
+JobRequest BuildOf(const std::vector<fs::path>& sources, const fs::path& output)
 {
-    BuildRequest request;
+    JobRequest request = RequestFor(JobKind::Build, {});
     for (const fs::path& source : sources) {
-        request.SourcePaths.push_back(source.u16string());
+        request.Sources.push_back(JobSource{.Path = source.u16string()});
     }
     request.OutputPath = output.u16string();
     return request;
@@ -117,7 +117,7 @@ TEST_P(BuildLimit, NeverWritesABinaryListOverTheLimit)
     TemporaryFolder folder;
     const std::vector<ListGame> games = GamesOfListSize(row.Bytes);
     WriteFile(folder / "all.txt", TextOf(games));
-    BuildRequest request = RequestFor({folder / "all.txt"}, folder / "quv.bin");
+    JobRequest request = BuildOf({folder / "all.txt"}, folder / "quv.bin");
     request.Split = row.Split;
     RecordingHost host;
     const ConversionOutcome outcome = RunBuild(request, host);
@@ -166,12 +166,13 @@ TEST_P(BuildLimit, NeverWritesABinaryListOverTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(Limits, BuildLimit, testing::ValuesIn(LimitCases), CaseName{});
 
-TEST(BuildJob, SplitRefusesOnlyAGameOverTheLimitAlone)
+// A game too large even alone is refused by name, and then nothing is written.
+TEST(BuildJob, SplitRefusesAGameOverTheLimitAloneAndWritesNothing)
 {
     TemporaryFolder folder;
     const std::vector<ListGame> games = {BigGame(u"SMALL", 2), BigGame(u"HUGE", 205), BigGame(u"TINY", 1)};
     WriteFile(folder / "all.txt", TextOf(games));
-    BuildRequest request = RequestFor({folder / "all.txt"}, folder / "quv.bin");
+    JobRequest request = BuildOf({folder / "all.txt"}, folder / "quv.bin");
     request.Split = true;
     RecordingHost host;
     EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
@@ -180,7 +181,12 @@ TEST(BuildJob, SplitRefusesOnlyAGameOverTheLimitAlone)
     EXPECT_EQ(refused.Kind, DiagnosticKind::BuildGameTooLarge);
     EXPECT_EQ(U8(refused.Subject), "HUGE");
     EXPECT_GT(refused.Value, MaxLoadableSize);
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"all.txt", "quv-1.bin"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"all.txt"}));
+
+    // Without it, the rest is written in one part.
+    WriteFile(folder / "all.txt", TextOf({games[0], games[2]}));
+    RecordingHost without;
+    EXPECT_EQ(RunBuild(request, without), ConversionOutcome::Completed);
     EXPECT_TRUE(GamesOfFile(folder / "quv-1.bin") == (std::vector<ListGame>{games[0], games[2]}));
 }
 
@@ -199,13 +205,10 @@ TEST(BuildJob, AMixOfEverySourceBuildsOneListThatRebuildsToItself)
         WriteFile(folder / "friend.bin", binary.str());
     }
     WriteFile(folder / "SLUS-99999.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
-    WriteFile(folder / "notes.doc", "not a list");
-    BuildRequest request = RequestFor(
-        {folder / "mine.txt", folder / "notes.doc", folder / "friend.bin", folder / "SLUS-99999.cht"}, folder / "quv.bin");
+    JobRequest request =
+        BuildOf({folder / "mine.txt", folder / "friend.bin", folder / "SLUS-99999.cht"}, folder / "quv.bin");
     RecordingHost host;
-    // The file that is no source is said and the rest is built.
-    EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
-    EXPECT_TRUE(Has(host.Diagnostics, DiagnosticKind::SourceKindUnknown));
+    EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Completed);
     EXPECT_TRUE(Has(host.Diagnostics, DiagnosticKind::BuildGameMerged));
     const std::vector<ListGame> games = GamesOfFile(folder / "quv.bin");
     ASSERT_EQ(games.size(), 3u);
@@ -216,7 +219,7 @@ TEST(BuildJob, AMixOfEverySourceBuildsOneListThatRebuildsToItself)
     EXPECT_EQ(U8(games[2].Title), "SLUS-99999");
 
     RecordingHost again;
-    EXPECT_EQ(RunBuild(RequestFor({folder / "quv.bin"}, folder / "again.bin"), again), ConversionOutcome::Completed);
+    EXPECT_EQ(RunBuild(BuildOf({folder / "quv.bin"}, folder / "again.bin"), again), ConversionOutcome::Completed);
     EXPECT_TRUE(again.Diagnostics.empty()) << testing::PrintToString(again.Diagnostics);
     EXPECT_EQ(Hex(ReadFile(folder / "again.bin")), Hex(ReadFile(folder / "quv.bin")));
 }
@@ -227,7 +230,7 @@ TEST(BuildJob, ATextOutputIsWrittenWholeWithTheSizeWarning)
     const std::vector<ListGame> games = GamesOfListSize(MaxLoadableSize + 1);
     WriteFile(folder / "all.txt", TextOf(games));
     RecordingHost host;
-    EXPECT_EQ(RunBuild(RequestFor({folder / "all.txt"}, folder / "out.txt"), host), ConversionOutcome::Completed);
+    EXPECT_EQ(RunBuild(BuildOf({folder / "all.txt"}, folder / "out.txt"), host), ConversionOutcome::Completed);
     EXPECT_EQ(host.Diagnostics, (std::vector<Diagnostic>{{.Kind = DiagnosticKind::SizeOverLimit,
                                                           .Value = MaxLoadableSize + 1,
                                                           .Path = (folder / "out.txt").u16string()}}));
@@ -241,6 +244,7 @@ struct RefusalCase {
     std::string Output;
     DiagnosticKind Kind;
     bool Force = false;
+    bool Split = false;  // old-1.bin exists, and the build is split
     friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.Name; }
 };
 
@@ -248,6 +252,8 @@ const std::vector<RefusalCase> RefusalCases = {
     {"CheatFilesAloneNeedTheConsole", {"a.cht"}, std::nullopt, "out.bin", DiagnosticKind::ConsoleUnknown},
     {"AListOfTheOtherConsole", {"list.txt", "ss.txt"}, std::nullopt, "out.bin", DiagnosticKind::BuildConsoleDiffers},
     {"AMissingSource", {"missing.txt", "list.txt"}, std::nullopt, "out.bin", DiagnosticKind::SourceUnreadable},
+    {"AFileThatIsNoSource", {"list.txt", "notes.doc"}, std::nullopt, "out.bin", DiagnosticKind::SourceKindUnknown},
+    {"APartThatExists", {"list.txt"}, std::nullopt, "old.bin", DiagnosticKind::OutputExists, false, true},
     {"AnOutputThatExists", {"list.txt"}, std::nullopt, "old.bin", DiagnosticKind::OutputExists},
     {"AnOutputThatIsASourceEvenWithForce", {"list.txt"}, std::nullopt, "list.txt", DiagnosticKind::OutputUnwritable, true},
     {"AnOutputOfNoListForm", {"list.txt"}, std::nullopt, "out.doc", DiagnosticKind::WrongExtension},
@@ -264,25 +270,25 @@ TEST_P(BuildRefusal, SaysWhyAndLeavesEveryFileAsItWas)
     WriteFile(folder / "ss.txt", TextOf({BigGame(u"SATURN", 1)}, Machine::Saturn));
     WriteFile(folder / "a.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
     WriteFile(folder / "old.bin", "old");
+    WriteFile(folder / "old-1.bin", "old");
+    WriteFile(folder / "notes.doc", "not a list");
     const auto before = folder.Entries();
     std::vector<fs::path> sources;
     for (const std::string& name : row.Sources) {
         sources.push_back(folder / name);
     }
-    BuildRequest request = RequestFor(sources, folder / row.Output);
+    JobRequest request = BuildOf(sources, folder / row.Output);
     request.Console = row.Console;
     request.Force = row.Force;
+    request.Split = row.Split;
     RecordingHost host;
     EXPECT_EQ(RunBuild(request, host), ConversionOutcome::Failed);
     EXPECT_TRUE(Has(host.Diagnostics, row.Kind)) << testing::PrintToString(host.Diagnostics);
     EXPECT_EQ(ReadFile(folder / "list.txt"), list);
     EXPECT_EQ(ReadFile(folder / "old.bin"), "old");
-    // A source that failed leaves the rest to be built; nothing else is written.
-    if (row.Kind == DiagnosticKind::SourceUnreadable || row.Kind == DiagnosticKind::BuildConsoleDiffers) {
-        EXPECT_TRUE(GamesOfFile(folder / "out.bin") == GamesOfFile(folder / "list.txt"));
-    } else {
-        EXPECT_EQ(folder.Entries(), before);
-    }
+    EXPECT_EQ(ReadFile(folder / "old-1.bin"), "old");
+    // A build is written whole or not at all: a source refused on the way writes nothing either.
+    EXPECT_EQ(folder.Entries(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, BuildRefusal, testing::ValuesIn(RefusalCases), CaseName{});
@@ -330,7 +336,7 @@ TEST(ListJob, GameBytesAddUpToTheListTheConverterWrites)
     WriteFile(folder / "b.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
     RecordingHost host;
     const DeviceListPlan plan =
-        RunList(ListRequest{{(folder / "a.txt").u16string(), (folder / "b.cht").u16string()}, std::nullopt}, host);
+        RunList(RequestFor(JobKind::List, {(folder / "a.txt").u16string(), (folder / "b.cht").u16string()}), host);
     ASSERT_EQ(plan.Games.size(), 4u);
     std::vector<ListGame> games;
     std::int64_t sum = 0;
@@ -351,11 +357,11 @@ TEST(BuildJob, TheChosenGamesTakeTheBytesTheirBuildWrites)
     WriteFile(folder / "a.txt", TextOf({BigGame(u"A", 1), ListGame{u"ODD", {}, {}}, BigGame(u"BBB", 3),
                                         ListGame{u"EVEN", {}, {}}, BigGame(u"CC", 2)}));
     RecordingHost host;
-    const DeviceListPlan plan = RunList(ListRequest{{(folder / "a.txt").u16string()}, std::nullopt}, host);
+    const DeviceListPlan plan = RunList(RequestFor(JobKind::List, {(folder / "a.txt").u16string()}), host);
     ASSERT_EQ(plan.Games.size(), 5u);
     for (const std::vector<std::size_t>& chosen :
          {std::vector<std::size_t>{0, 1, 2, 3, 4}, {1, 4}, {0, 2, 4}, {3}, {}}) {
-        BuildRequest request = RequestFor({folder / "a.txt"}, folder / "out.bin");
+        JobRequest request = BuildOf({folder / "a.txt"}, folder / "out.bin");
         request.Force = true;
         for (const std::size_t i : chosen) {
             request.Games.push_back(FromUtf8(std::to_string(i + 1)));

@@ -1,4 +1,4 @@
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 
 #include "TestSupport.h"
 

@@ -27,14 +27,13 @@ ListRead ReadList(const std::string& bytes, Machine machine, Direction direction
     return read;
 }
 
-ExportRequest RequestFor(const fs::path& list, const fs::path& directory, CheatFormat format)
+JobRequest ExportOf(const fs::path& list, const fs::path& directory, CheatFormat format)
 {
-    ExportRequest request;
+    JobRequest request = RequestFor(JobKind::Export, {list.u16string()});
     request.Console = Machine::Playstation;
     request.Direction = Direction::TxtToBin;
     request.Format = format;
-    request.SourcePath = list.u16string();
-    request.OutputDirectory = directory.u16string();
+    request.OutputPath = directory.u16string();
     return request;
 }
 
@@ -42,7 +41,7 @@ TEST(ExportJob, FixtureGivesOneFilePerGameInEachFormat)
 {
     TemporaryFolder folder;
     RecordingHost host;
-    EXPECT_EQ(RunExport(RequestFor(Data / "export-ps.txt", folder.Path(), CheatFormat::RetroArch), host),
+    EXPECT_EQ(RunExport(ExportOf(Data / "export-ps.txt", folder.Path(), CheatFormat::RetroArch), host),
               ConversionOutcome::Completed);
     EXPECT_TRUE(host.Diagnostics.empty());
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"POCKET QUEST.cht", "SPACE RACE.cht"}));
@@ -58,7 +57,7 @@ TEST(ExportJob, FixtureGivesOneFilePerGameInEachFormat)
                                                      "cheat2_enable = false\n\n");
 
     TemporaryFolder duck;
-    EXPECT_EQ(RunExport(RequestFor(Data / "export-ps.txt", duck.Path(), CheatFormat::DuckStation), host),
+    EXPECT_EQ(RunExport(ExportOf(Data / "export-ps.txt", duck.Path(), CheatFormat::DuckStation), host),
               ConversionOutcome::Completed);
     EXPECT_EQ(ReadFile(duck / "POCKET QUEST.cht"), "[Master Code]\nType = Gameshark\nActivation = EndFrame\n"
                                                    "D0012344 0001\n\n"
@@ -77,7 +76,7 @@ TEST(ExportJob, ExistingFilesStayUnlessForcedAndTitlesMakeSafeDistinctNames)
                                                "\"..\"", "\"Z\"", "80000004 0001", "", ".end"}));
     WriteFile(folder / "A_B_C_.cht", "mine");
     RecordingHost host;
-    auto request = RequestFor(folder / "list.txt", folder.Path(), CheatFormat::RetroArch);
+    auto request = ExportOf(folder / "list.txt", folder.Path(), CheatFormat::RetroArch);
     EXPECT_EQ(RunExport(request, host), ConversionOutcome::Failed);
     ASSERT_EQ(host.Diagnostics.size(), 1u);
     EXPECT_EQ(KindName(host.Diagnostics[0].Kind), "output-exists");
@@ -110,7 +109,7 @@ TEST(ExportJob, RefusedListWritesNothing)
     TemporaryFolder folder;
     WriteFile(folder / "bad.txt", CrLfLines({"\"GAME\"", "\"G\"", "xyz", "", ".end"}));
     RecordingHost host;
-    EXPECT_EQ(RunExport(RequestFor(folder / "bad.txt", folder.Path(), CheatFormat::DuckStation), host),
+    EXPECT_EQ(RunExport(ExportOf(folder / "bad.txt", folder.Path(), CheatFormat::DuckStation), host),
               ConversionOutcome::Failed);
     ASSERT_EQ(host.Diagnostics.size(), 1u);
     EXPECT_EQ(KindName(host.Diagnostics[0].Kind), "bad-code-line");
@@ -138,13 +137,13 @@ TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
 
     TemporaryFolder folder;
     RecordingHost host;
-    auto exportRequest = RequestFor(Data / "export-ps.txt", folder.Path(), c.Format);
+    auto exportRequest = ExportOf(Data / "export-ps.txt", folder.Path(), c.Format);
     exportRequest.Console = c.Console;
     ASSERT_EQ(RunExport(exportRequest, host), ConversionOutcome::Completed);
 
-    ImportRequest importRequest;
-    importRequest.Machine = c.Console;
-    importRequest.SourcePaths = {(folder / "POCKET QUEST.cht").u16string(), (folder / "SPACE RACE.cht").u16string()};
+    JobRequest importRequest = RequestFor(
+        JobKind::Import, {(folder / "POCKET QUEST.cht").u16string(), (folder / "SPACE RACE.cht").u16string()});
+    importRequest.Console = c.Console;
     importRequest.OutputPath = (folder / "back.txt").u16string();
     ASSERT_EQ(RunImport(importRequest, host), ConversionOutcome::Completed);
     EXPECT_TRUE(host.Diagnostics.empty());

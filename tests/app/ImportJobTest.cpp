@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ImportRequest RequestFor(const TemporaryFolder& folder, std::vector<std::string> files)
+JobRequest ImportOf(const TemporaryFolder& folder, std::vector<std::string> files)
 {
-    ImportRequest request;
-    request.Machine = Machine::Playstation;
+    JobRequest request = RequestFor(JobKind::Import, {});
+    request.Console = Machine::Playstation;
     for (const std::string& file : files) {
-        request.SourcePaths.push_back((folder / file).u16string());
+        request.Sources.push_back(JobSource{.Path = (folder / file).u16string()});
     }
     request.OutputPath = (folder / "list.txt").u16string();
     return request;
@@ -46,7 +46,7 @@ TEST(ImportJob, TitlesFromTheFilesCountsCheckedAndGamesWithoutCheatsLeftOut)
     WriteFile(folder / "Short (USA).cht", "cheats = 3\ncheat0_desc = \"Y\"\ncheat0_code = \"80010000 0001\"\n"
                                           "cheat1_desc = \"Z\"\ncheat1_code = \"80010002 0001\"\n");
     RecordingHost host;
-    EXPECT_EQ(RunImport(RequestFor(folder, {"SLUS-00100.cht", "Scrambled (Japan) (Sharkish).cht", "Short (USA).cht"}),
+    EXPECT_EQ(RunImport(ImportOf(folder, {"SLUS-00100.cht", "Scrambled (Japan) (Sharkish).cht", "Short (USA).cht"}),
                         host),
               ConversionOutcome::Completed);
     EXPECT_EQ(Summary(host.Diagnostics),
@@ -73,7 +73,7 @@ TEST(ImportJob, NoCheatInAnyFileWritesNothing)
     WriteFile(folder / "a.cht", "cheats = 1\ncheat0_desc = \"X\"\ncheat0_code = \"D00A3000+????\"\n");
     WriteFile(folder / "b.cht", "; only a comment\n");
     WriteFile(folder / "list.txt", "mine");
-    ImportRequest request = RequestFor(folder, {"a.cht", "b.cht"});
+    JobRequest request = ImportOf(folder, {"a.cht", "b.cht"});
     request.Force = true;
     RecordingHost host;
     EXPECT_EQ(RunImport(request, host), ConversionOutcome::Failed);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #ifndef _WIN32
@@ -371,6 +372,94 @@ TEST(CommandLine, ListAndBuildUsageErrorsExitWithTwo)
         EXPECT_EQ(result.ExitCode, 2) << args[0] << " " << args.back();
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
     }
+}
+
+struct DryRunCase {
+    std::string Name;
+    std::map<std::string, std::string> Files;
+    std::vector<std::string> Args;  // without --dry-run
+    int ExitCode;
+    std::vector<std::string> Plan;  // the lines the plan shows, in order; none when it fails
+    friend void PrintTo(const DryRunCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+const std::string Writes = ": 新しく書き出します（予定のみで、まだ書き出していません）。";
+const std::string Replaces = ": 既にあるファイルを置き換えます（予定のみで、まだ置き換えていません）。";
+const std::string RefusedText = CrLfLines({"\"AB\"", "\"G\"", "xyz"});
+const std::string CheatFile = "[Infinite Lives]\nType = Gameshark\nActivation = EndFrame\n8009C3E0 0063\n";
+
+const std::vector<DryRunCase> DryRunCases = {
+    {"ConvertNew", {{"a.txt", ExampleText}}, {"--console", "ps", "a.txt"}, 0, {"a.bin" + Writes}},
+    {"ConvertReplacing", {{"a.txt", ExampleText}, {"a.bin", "old"}}, {"--console", "ps", "a.txt"}, 0,
+     {"a.bin" + Replaces}},
+    {"ConvertRefused", {{"bad.txt", RefusedText}}, {"--console", "ps", "bad.txt"}, 1, {}},
+    {"Import", {{"SLUS-99999.cht", CheatFile}}, {"import", "--console", "ps", "-o", "list.txt", "SLUS-99999.cht"}, 0,
+     {"list.txt" + Writes}},
+    {"ImportOverAnExistingList", {{"SLUS-99999.cht", CheatFile}, {"list.txt", "mine"}},
+     {"import", "--console", "ps", "-o", "list.txt", "SLUS-99999.cht"}, 1, {}},
+    {"ExportEachGameItsFile", {{"list.txt", ExampleText}, {"out/TEST.cht", "old"}},
+     {"export", "--format", "retroarch", "--force", "--console", "ps", "-o", "out", "list.txt"}, 0,
+     {NativePath("out/TEST.cht") + Replaces}},
+    {"BuildPartsWithTheirGames", {{"a.txt", ExampleText}}, {"build", "--console", "ps", "-o", "quv.bin", "a.txt"}, 0,
+     {"quv.bin" + Writes, "quv.bin: 74Byteのリストになります。", "quv.bin: 「TEST」: このファイルに入ります。"}},
+    {"BuildWithAMissingSource", {{"a.txt", ExampleText}}, {"build", "--console", "ps", "-o", "quv.bin", "missing.cht", "a.txt"}, 1, {}},
+};
+
+class DryRun : public testing::TestWithParam<DryRunCase> {};
+
+// A dry run reads everything a real run reads, shows what it would write and
+// writes nothing, with the real run's exit status; the real run then writes
+// just what was shown.
+TEST_P(DryRun, ShowsThePlanAndWritesNothing)
+{
+    const DryRunCase& row = GetParam();
+    TemporaryFolder folder;
+    for (const auto& [name, bytes] : row.Files) {
+        fs::create_directories((folder / name).parent_path());
+        WriteFile(folder / name, bytes);
+    }
+    const auto before = FolderContents(folder.Path());
+    std::vector<std::string> args = row.Args;
+    args.insert(args.begin() + (args.front().starts_with("-") ? 0 : 1), "--dry-run");
+    const auto dry = RunCli(folder.Path(), args);
+    EXPECT_EQ(dry.ExitCode, row.ExitCode) << dry.Err;
+    EXPECT_EQ(FolderContents(folder.Path()), before);
+    std::vector<std::string> shown;
+    std::istringstream lines(dry.Err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("予定のみ") != std::string::npos || line.find("このファイルに入ります") != std::string::npos ||
+            line.find("Byteのリストになります") != std::string::npos) {
+            shown.push_back(line);
+        }
+    }
+    EXPECT_EQ(shown, row.Plan) << dry.Err;
+
+    const auto real = RunCli(folder.Path(), row.Args);
+    EXPECT_EQ(real.ExitCode, dry.ExitCode) << real.Err;
+    for (const std::string& line : row.Plan) {
+        const std::string file = line.substr(0, line.find(": "));
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    }
+    if (row.Plan.empty()) {
+        EXPECT_EQ(FolderContents(folder.Path()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DryRun, testing::ValuesIn(DryRunCases), CaseName());
+
+TEST(CommandLine, DryRunSpeaksJsonLines)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.txt", ExampleText);
+    const auto result = RunCli(folder.Path(), {"build", "--dry-run", "--json", "--console", "ps", "-o", "quv.bin", "a.txt"});
+    EXPECT_EQ(result.ExitCode, 0);
+    std::vector<std::string> kinds;
+    std::istringstream lines(result.Out);
+    for (std::string line; std::getline(lines, line);) {
+        kinds.push_back(nlohmann::json::parse(line).at("kind").get<std::string>());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"plan-writes", "plan-part-size", "plan-part-game"}));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"a.txt"});
 }
 
 }  // namespace

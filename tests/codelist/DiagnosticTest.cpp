@@ -148,6 +148,11 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::BuildGamesFit), Severity::Note, "先頭からこのゲームまでの20本なら32768Byteに収まります。"},
     {Full(DiagnosticKind::BuildGameTooLarge), Severity::Error,
      "このゲームだけで20Byteあり、32768Byteに収まらないため、書き出しませんでした。"},
+    {Full(DiagnosticKind::PlanWrites), Severity::Note, "新しく書き出します（予定のみで、まだ書き出していません）。"},
+    {Full(DiagnosticKind::PlanReplaces), Severity::Note,
+     "既にあるファイルを置き換えます（予定のみで、まだ置き換えていません）。"},
+    {Full(DiagnosticKind::PlanPartSize), Severity::Note, "20Byteのリストになります。"},
+    {Full(DiagnosticKind::PlanPartGame), Severity::Note, "このファイルに入ります。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)

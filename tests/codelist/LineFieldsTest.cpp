@@ -1,7 +1,7 @@
 #include "codelist/LineFields.h"
 
 #include "TestSupport.h"
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "codelist/CharTable.h"
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"

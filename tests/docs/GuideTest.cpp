@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 #include "codelist/Diagnostic.h"
 #include "codelist/TextCodec.h"
 

@@ -22,18 +22,6 @@ struct Case {
     bool ExampleTime = false;  // give the files the example's modification time
 };
 
-// Every file under `folder`, by its path with "/", with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[entry.path().lexically_relative(folder).generic_string()] = ReadFile(entry.path());
-        }
-    }
-    return files;
-}
-
 void Prepare(const TemporaryFolder& folder, const Case& c)
 {
     for (const auto& [name, bytes] : c.Files) {
@@ -89,7 +77,7 @@ TEST_P(WindowsCli, GivesWhatTheLinuxProgramGives)
     EXPECT_EQ(actual.Out, expected.Out);
     // Wine's own notices are not the program's.
     EXPECT_EQ(Slashes(WithoutWineMessages(actual.Err)), expected.Err);
-    EXPECT_EQ(Contents(onWindows.Path()), Contents(onLinux.Path()));
+    EXPECT_EQ(FolderContents(onWindows.Path()), FolderContents(onLinux.Path()));
 }
 
 // Wine hands a SIGINT to the program as the console's Ctrl-C: the current

@@ -33,6 +33,9 @@ struct ConsoleTraits {
 std::span<const ConsoleTraits> Consoles();
 const ConsoleTraits& TraitsOf(Machine machine);
 
+// The converter table: exactly one converter per console and direction.
+Converter ConverterFor(Machine machine, Direction direction);
+
 // "playstation" or "ps", "saturn" or "ss", in any letter case.
 std::optional<Machine> ParseMachineName(std::string_view name);
 

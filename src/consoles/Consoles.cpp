@@ -1,4 +1,4 @@
-#include "app/Consoles.h"
+#include "consoles/Consoles.h"
 
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
@@ -38,6 +38,12 @@ std::span<const ConsoleTraits> Consoles()
 const ConsoleTraits& TraitsOf(Machine machine)
 {
     return Table[machine == Machine::Saturn ? 1 : 0];
+}
+
+Converter ConverterFor(Machine machine, Direction direction)
+{
+    const ConsoleTraits& console = TraitsOf(machine);
+    return direction == Direction::BinToTxt ? console.BinToTxt : console.TxtToBin;
 }
 
 std::optional<Machine> ParseMachineName(std::string_view name)

@@ -1,0 +1,46 @@
+#pragma once
+// The rules for a file a job would write, in one place: whether it is new,
+// replaces a file, exists and may not be replaced, or would write over one
+// of the job's own sources. Every job plans its outputs here first and
+// writes only a plan without an error; a dry run shows the plan instead.
+
+#include "app/JobRequest.h"
+#include "codelist/ConversionHost.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quv {
+
+enum class OutputVerdict {
+    New,             // nothing of that name yet
+    Replaces,        // a file of that name is replaced, once the new one is complete
+    ExistsNotForced, // a file of that name exists and the job may not replace it
+    OverSource,      // the name leads back to a source: never written
+};
+
+struct PlannedOutput {
+    std::u16string Path;
+    OutputVerdict Verdict = OutputVerdict::New;
+    // A part of a build: the titles of its games and its bytes.
+    std::vector<std::u16string> Games{};
+    std::int64_t Bytes = -1;
+};
+
+// The verdict for writing `path`. `replaces`: whether the job replaces a
+// file that exists without being forced (a conversion does; the others only
+// with Force). Only a file that exists can be a source: a job over
+// thousands of sources looks at them only for an output already there.
+OutputVerdict JudgeOutput(const std::u16string& path, std::span<const JobSource> sources, bool replaces);
+
+// Reports the error a verdict means (OutputExists, or OutputUnwritable for
+// a source), naming the file; true when the output may be written.
+bool Writable(const PlannedOutput& output, ConversionHost& host);
+
+// What a dry run shows of the plan: each file it would write or replace,
+// and for a build's part its bytes and games.
+void ReportPlan(std::span<const PlannedOutput> outputs, ConversionHost& host);
+
+}  // namespace quv
