@@ -1,7 +1,7 @@
 #include "CheatImportCheck.h"
 
-#include "cheats/DuckStationCheats.h"
-#include "cheats/RetroArchCheats.h"
+#include "cheats/formats/DuckStationCheats.h"
+#include "cheats/formats/RetroArchCheats.h"
 #include "codelist/ConversionError.h"
 #include "codelist/TextCodec.h"
 

@@ -5,7 +5,7 @@
 // word, which reads back the same, exports, and imports back the same.
 // A check that fails prints what it saw and aborts.
 
-#include "cheats/CheatImport.h"
+#include "cheats/rules/CheatImport.h"
 
 #include <string_view>
 

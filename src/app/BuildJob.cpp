@@ -8,7 +8,7 @@
 #include "app/QuietHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
-#include "cheats/CheatImport.h"
+#include "cheats/rules/CheatImport.h"
 #include "codelist/BinaryList.h"
 #include "codelist/Catalogue.h"
 #include "codelist/ConversionError.h"

@@ -5,9 +5,9 @@
 #include "app/Job.h"
 #include "app/OutputPlan.h"
 #include "app/SystemReason.h"
-#include "cheats/DuckStationCheats.h"
-#include "cheats/ListGame.h"
-#include "cheats/RetroArchCheats.h"
+#include "cheats/formats/DuckStationCheats.h"
+#include "cheats/rules/ListGame.h"
+#include "cheats/formats/RetroArchCheats.h"
 #include "codelist/ConversionError.h"
 #include "codelist/Catalogue.h"
 

@@ -5,7 +5,7 @@
 
 #include "consoles/Consoles.h"
 #include "app/ListSources.h"
-#include "cheats/ListGame.h"
+#include "cheats/rules/ListGame.h"
 #include "codelist/ConversionHost.h"
 
 #include <span>

@@ -5,8 +5,8 @@
 #include "app/OutputPlan.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
-#include "cheats/GameTitle.h"
-#include "cheats/ListGame.h"
+#include "cheats/rules/GameTitle.h"
+#include "cheats/rules/ListGame.h"
 #include "codelist/ConversionError.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // the window from its ConversionRequest (app/Conversion.h); each job reads
 // the fields it needs and plans the rest (app/OutputPlan.h).
 
-#include "cheats/CheatImport.h"
+#include "cheats/rules/CheatImport.h"
 #include "codelist/ConversionHost.h"
 #include "consoles/Consoles.h"
 

@@ -4,7 +4,7 @@
 // byte layout is the converter's alone to know.
 
 #include "consoles/Consoles.h"
-#include "cheats/ListGame.h"
+#include "cheats/rules/ListGame.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/FileHost.h"
 #include "app/Job.h"
-#include "cheats/CheatImport.h"
+#include "cheats/rules/CheatImport.h"
 #include "codelist/ConversionError.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // converters, a cheat file by the cheat -> group rules, one game per file.
 
 #include "consoles/Consoles.h"
-#include "cheats/ListGame.h"
+#include "cheats/rules/ListGame.h"
 #include "codelist/ConversionHost.h"
 
 #include <optional>

@@ -4,8 +4,8 @@
 #include "app/ImportJob.h"
 
 #include "TestSupport.h"
-#include "cheats/DuckStationCheats.h"
-#include "cheats/RetroArchCheats.h"
+#include "cheats/formats/DuckStationCheats.h"
+#include "cheats/formats/RetroArchCheats.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/ImportJob.h"
 
 #include "TestSupport.h"
-#include "cheats/ListGame.h"
+#include "cheats/rules/ListGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Cleaning the code strings of emulator cheat files.
 
-#include "cheats/CheatCodes.h"
+#include "cheats/rules/CheatCodes.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
 // Importing emulator cheat files: the fixtures of both formats, the limits of
 // both consoles, the master-code rule, and names the device cannot show.
 
-#include "cheats/CheatImport.h"
-#include "cheats/DuckStationCheats.h"
+#include "cheats/rules/CheatImport.h"
+#include "cheats/formats/DuckStationCheats.h"
 
 #include "TestSupport.h"
 #include "codelist/Catalogue.h"

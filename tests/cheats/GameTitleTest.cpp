@@ -1,6 +1,6 @@
 // The titles imported games get, from the names the databases give them.
 
-#include "cheats/GameTitle.h"
+#include "cheats/rules/GameTitle.h"
 
 #include "TestSupport.h"
 

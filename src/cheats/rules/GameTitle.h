@@ -1,8 +1,8 @@
 #pragma once
 // The title a game of an imported cheat file gets on the device.
 
-#include "cheats/CheatImport.h"
-#include "cheats/EmulatorCheat.h"
+#include "cheats/rules/CheatImport.h"
+#include "cheats/formats/EmulatorCheat.h"
 
 #include <string>
 #include <string_view>

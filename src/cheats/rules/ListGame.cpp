@@ -1,4 +1,4 @@
-#include "cheats/ListGame.h"
+#include "cheats/rules/ListGame.h"
 
 #include "codelist/CharTable.h"
 #include "codelist/LineFields.h"

@@ -4,8 +4,8 @@
 // hold. The import job (app/ImportJob.h) reads the files and writes the list.
 
 #include "consoles/Consoles.h"
-#include "cheats/EmulatorCheat.h"
-#include "cheats/ListGame.h"
+#include "cheats/formats/EmulatorCheat.h"
+#include "cheats/rules/ListGame.h"
 #include "codelist/ConversionHost.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "cheats/CheatFileText.h"
+#include "cheats/formats/CheatFileText.h"
 
 #include "codelist/TextLineReader.h"
 

@@ -3,8 +3,8 @@
 // cheatI_desc, cheatI_code and cheatI_enable for each I below N; a code
 // string joins its pieces with '+'. The game is the file's name.
 
-#include "cheats/EmulatorCheat.h"
-#include "cheats/ListGame.h"
+#include "cheats/formats/EmulatorCheat.h"
+#include "cheats/rules/ListGame.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "cheats/CheatCodes.h"
+#include "cheats/rules/CheatCodes.h"
 
 #include "playstation/PlaystationCodeTypes.h"
 #include "saturn/SaturnCodeTypes.h"

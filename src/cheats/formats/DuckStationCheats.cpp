@@ -1,6 +1,6 @@
-#include "cheats/DuckStationCheats.h"
+#include "cheats/formats/DuckStationCheats.h"
 
-#include "cheats/CheatFileText.h"
+#include "cheats/formats/CheatFileText.h"
 #include "codelist/TextCodec.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "cheats/RetroArchCheats.h"
+#include "cheats/formats/RetroArchCheats.h"
 
-#include "cheats/CheatFileText.h"
+#include "cheats/formats/CheatFileText.h"
 #include "codelist/TextCodec.h"
 
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "cheats/GameTitle.h"
+#include "cheats/rules/GameTitle.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 // code lines. The file's name is a disc serial; the database's files name
 // the game in a header comment, "; [ Name (Region) (Year) (Publisher) {ID} ]".
 
-#include "cheats/EmulatorCheat.h"
-#include "cheats/ListGame.h"
+#include "cheats/formats/EmulatorCheat.h"
+#include "cheats/rules/ListGame.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // Import builds these and writes them as a list; export reads them from one.
 
 #include "consoles/Consoles.h"
-#include "cheats/CheatCodes.h"
+#include "cheats/rules/CheatCodes.h"
 #include "codelist/ConversionHost.h"
 
 #include <iosfwd>
