@@ -1,5 +1,6 @@
-# The desktop entry, the AppStream description, the icons, the manual pages,
-# the licence and the changelog, and the Debian package of both programs.
+# The desktop entry, the AppStream description, the icons, the licence and
+# the changelog, and the Debian package of both programs (docs/ makes and
+# installs the manual pages).
 # scripts/test builds the package and checks it with lintian, appstreamcli
 # and desktop-file-validate.
 
@@ -19,8 +20,8 @@ endforeach()
 install(FILES ${QUV_PACKAGING}/icons/quvconv.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${QUV_PACKAGING}/quvconv.xpm DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 
-# Manual pages and the changelog go in gzipped, as Debian's policy asks
-# (-n: no name or time in the header, so the same source gives the same bytes).
+# The changelog goes in gzipped, as Debian's policy asks (-n: no name or
+# time in the header, so the same source gives the same bytes).
 find_program(QUV_GZIP gzip REQUIRED)
 set(QUV_GZIPPED)
 function(quv_gzip source name)
@@ -31,12 +32,8 @@ function(quv_gzip source name)
         DEPENDS ${source} VERBATIM)
     set(QUV_GZIPPED ${QUV_GZIPPED} ${output}.gz PARENT_SCOPE)
 endfunction()
-quv_gzip(${QUV_PACKAGING}/man/quvconv.1 quvconv.1)
-quv_gzip(${QUV_PACKAGING}/man/quvconv-cli.1 quvconv-cli.1)
 quv_gzip(${QUV_PACKAGING}/changelog changelog)
 add_custom_target(quv_packaging_files ALL DEPENDS ${QUV_GZIPPED})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/quvconv.1.gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/quvconv-cli.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz ${QUV_PACKAGING}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,7 +1,8 @@
-// The list-format guide and its manual page against the program: every
+// The list-format guide and the manual pages against the program: every
 // diagnostic has an entry in both languages, every entry names a diagnostic
 // that exists and shows its text as the program composes it, the examples
-// do what the entries say, and the pages render without a warning.
+// do what the entries say, quvconv-cli(1) says what the program's help says,
+// and every page renders without a warning.
 
 #include "TestSupport.h"
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,29 +232,153 @@ TEST(GuideTest, FirstExampleIsAListThatConvertsAsItIs)
 }
 
 // What man runs in a UTF-8 locale, with every warning on; its output and status.
-test::ProcessResult Groff(const fs::path& page)
+test::ProcessResult Groff(const fs::path& page, const std::string& options = "-ww -z")
 {
-    return test::ChildProcess({"/bin/sh", "-c", "exec groff -ww -z -man -k -Tutf8 \"$0\"", page.string()},
+    return test::ChildProcess({"/bin/sh", "-c", "exec groff " + options + " -man -k -Tutf8 \"$0\"", page.string()},
                               fs::current_path())
         .Wait();
 }
 
-TEST(GuideTest, ManualPagesRenderWithoutWarningsAndHoldEveryEntry)
+TEST(GuideTest, EveryManualPageRendersWithoutAWarning)
+{
+    std::set<std::string> pages;
+    for (const auto& entry : fs::recursive_directory_iterator(ManDir)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".gz") {
+            continue;
+        }
+        pages.insert(fs::relative(entry.path(), ManDir).generic_string());
+        SCOPED_TRACE(entry.path().string());
+        const auto groff = Groff(entry.path());
+        EXPECT_EQ(0, groff.ExitCode);
+        EXPECT_EQ("", groff.Out + groff.Err);
+    }
+    for (const char* page : {"man1/quvconv.1", "man1/quvconv-cli.1", "man5/quvconv-list.5", "ja/man5/quvconv-list.5"}) {
+        EXPECT_TRUE(pages.contains(page)) << page << " was not made";
+    }
+}
+
+TEST(GuideTest, ManualPagesHoldEveryEntry)
 {
     for (const Guide& guide : Guides) {
         SCOPED_TRACE(guide.Page.string());
         const std::string page = test::ReadFile(guide.Page);
         ASSERT_FALSE(page.empty());
-        const auto groff = Groff(guide.Page);
-        EXPECT_EQ(0, groff.ExitCode);
-        EXPECT_EQ("", groff.Out + groff.Err);
         for (const DiagnosticKind kind : AllDiagnosticKinds()) {
-            std::string heading = ".SS \"\\fB";
+            std::string heading = ".SS \\f[V]";
             for (const char ch : KindName(kind)) {
                 heading += ch == '-' ? std::string("\\-") : std::string(1, ch);
             }
-            heading += "\\fR\"";
+            heading += "\\f[R]\n";
             EXPECT_NE(std::string::npos, page.find(heading)) << heading;
+        }
+    }
+}
+
+// Text as a reader sees it, whatever the line breaks: without spaces, and
+// without the hyphens groff adds to break a word at the end of a line.
+std::string Unbroken(const std::string& text)
+{
+    static const std::regex Breaks("\xE2\x80\x90\\s*\\n|\\s+");
+    return std::regex_replace(text, Breaks, "");
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The commands the program's help names: "quvconv-cli COMMAND --help" in its
+// text, and the entries of a section whose label speaks of commands.
+std::vector<std::string> CommandsNamedIn(const std::string& help)
+{
+    std::set<std::string> commands;
+    static const std::regex Mention("quvconv-cli ([a-z][a-z-]*) --help");
+    for (std::sregex_iterator it(help.begin(), help.end(), Mention), end; it != end; ++it) {
+        commands.insert((*it)[1]);
+    }
+    bool inCommands = false;
+    static const std::regex Entry("^  ([a-z][a-z-]*)(\\s.*)?$");
+    for (const std::string& line : Lines(help)) {
+        std::smatch match;
+        if (!line.empty() && line.front() != ' ' && line.ends_with(":")) {
+            inCommands = line.find("コマンド") != std::string::npos || line.find("ommand") != std::string::npos;
+        } else if (inCommands && std::regex_match(line, match, Entry)) {
+            commands.insert(match[1]);
+        }
+    }
+    return {commands.begin(), commands.end()};
+}
+
+// Every entry of a help's arguments and options, with the lines of its
+// text; not the entries of its list of commands.
+std::vector<std::string> EntriesOf(const std::string& help)
+{
+    std::vector<std::string> entries;
+    bool inSection = false;
+    bool inCommands = false;
+    bool inEntry = false;
+    for (const std::string& line : Lines(help)) {
+        if (!line.empty() && line.front() != ' ') {
+            inSection = line.ends_with(":");
+            inCommands = line.find("コマンド") != std::string::npos || line.find("ommand") != std::string::npos;
+            inEntry = false;
+        } else if (inEntry && line.starts_with("   ")) {
+            entries.back() += line;
+        } else if (inSection && line.starts_with("  ")) {
+            inEntry = !inCommands || line.starts_with("  -");
+            if (inEntry) {
+                entries.push_back(line);
+            }
+        }
+    }
+    return entries;
+}
+
+// quvconv-cli(1) is made from the help, and whatever the help comes to say
+// the page must say too: every command the root's help names has its
+// subsection, and every entry of the root's help (its arguments and options)
+// and of each command's help stands whole, name, value and text, in the
+// part of the page that describes it.
+TEST(GuideTest, CommandLinePageSaysWhatTheHelpSays)
+{
+    const auto page = Groff(ManDir / "man1" / "quvconv-cli.1", "-P-cbou");
+    ASSERT_EQ(0, page.ExitCode) << page.Err;
+    // The page's sections are at the margin, its subsections (one per command) indented by three.
+    std::map<std::string, std::string> parts;
+    std::string* part = &parts[""];
+    for (const std::string& line : Lines(page.Out)) {
+        if (line.starts_with("   ") && !line.starts_with("    ")) {
+            part = &parts[line.substr(3)];
+        } else if (!line.empty() && line.front() != ' ') {
+            part = &parts[""];
+        }
+        *part += line + "\n";
+    }
+
+    const auto root = test::RunCli(fs::current_path(), {"--help"});
+    ASSERT_EQ(0, root.ExitCode);
+    const auto commands = CommandsNamedIn(root.Out);
+    EXPECT_FALSE(commands.empty()) << root.Out;
+    std::vector<std::pair<std::string, std::string>> helps = {{"", root.Out}};
+    for (const std::string& command : commands) {
+        const auto help = test::RunCli(fs::current_path(), {command, "--help"});
+        EXPECT_EQ(0, help.ExitCode) << command;
+        helps.emplace_back(command, help.Out);
+    }
+    for (const auto& [command, help] : helps) {
+        SCOPED_TRACE("quvconv-cli " + command + " --help");
+        const auto found = parts.find(command);
+        ASSERT_TRUE(found != parts.end()) << "no subsection for " << command << " in\n" << page.Out;
+        const std::string text = Unbroken(found->second);
+        const auto entries = EntriesOf(help);
+        EXPECT_FALSE(entries.empty()) << help;
+        for (const std::string& entry : entries) {
+            EXPECT_NE(std::string::npos, text.find(Unbroken(entry))) << entry << "\nis not in\n" << found->second;
         }
     }
 }
