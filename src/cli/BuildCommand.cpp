@@ -15,33 +15,30 @@ int BuildCommand(int argc, char** argv)
                  "QUV に読み込める 32768Byte を超えません。",
                  "quvconv-cli build"};
     SpeakJapanese(app);
-    std::string console;
+    SharedOptions shared;
     std::string output;
     std::vector<std::string> games;
     std::vector<std::string> files;
     bool split = false;
-    bool force = false;
-    bool json = false;
-    bool dryRun = false;
     app.add_option("-o,--output", output, "書き出すリスト。.bin なら QUV のバイナリリスト、.txt ならテキストリスト")
         ->option_text("OUT.bin|OUT.txt")
         ->required();
-    AddConsoleOption(app, console, BuildConsoleHelp);
+    AddConsoleOption(app, shared, BuildConsoleHelp);
     app.add_option("--game", games,
                    "入れるゲーム。タイトルの一部（大文字小文字・全角半角を区別しない）か、list の番号。"
                    "繰り返して指定できる。省略するとすべてのゲーム")
         ->option_text("PATTERN")
         ->allow_extra_args(false);
     app.add_flag("--split", split, "ゲームの切れ目で、それぞれ 32768Byte に収まる OUT-1.bin、OUT-2.bin… に分けて書き出す");
-    app.add_flag("--force", force, "書き出すファイルが既にあれば置き換える");
-    AddJsonFlag(app, json);
-    AddDryRunFlag(app, dryRun);
+    AddForceFlag(app, shared, "書き出すファイル");
+    AddJsonFlag(app, shared);
+    AddDryRunFlag(app, shared);
     app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
     JobRequest request = RequestFor(JobKind::Build, {});
-    if (const auto status = ParseOptionalConsole("build", console, request.Console)) {
+    if (const auto status = ParseOptionalConsole("build", shared.Console, request.Console)) {
         return *status;
     }
     for (const std::string& file : files) {
@@ -52,10 +49,10 @@ int BuildCommand(int argc, char** argv)
     }
     request.OutputPath = FromUtf8(output);
     request.Split = split;
-    request.Force = force;
-    request.DryRun = dryRun;
+    request.Force = shared.Force;
+    request.DryRun = shared.DryRun;
     InstallInterruptHandler();
-    NamingHost host(FormOf(json));
+    NamingHost host(FormOf(shared.Json));
     return ExitStatus(RunBuild(request, host));
 }
 

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/Commands.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 
@@ -112,9 +113,9 @@ int UsageError(std::string_view command, std::string_view message)
     return ExitUsage;
 }
 
-CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::string& help)
+CLI::Option* AddConsoleOption(CLI::App& app, SharedOptions& options, const std::string& help)
 {
-    return app.add_option("--console", console, help)->option_text("CONSOLE");
+    return app.add_option("--console", options.Console, help)->option_text("CONSOLE");
 }
 
 std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console)
@@ -127,14 +128,32 @@ std::optional<Machine> ConsoleOfOption(std::string_view command, const std::stri
     return machine;
 }
 
-void AddJsonFlag(CLI::App& app, bool& json)
+void AddJsonFlag(CLI::App& app, SharedOptions& options)
 {
-    app.add_flag("--json", json, "メッセージを1行に1つの JSON オブジェクトで出力する");
+    app.add_flag("--json", options.Json, "メッセージを1行に1つの JSON オブジェクトで出力する");
 }
 
-void AddDryRunFlag(CLI::App& app, bool& dryRun)
+void AddForceFlag(CLI::App& app, SharedOptions& options, const std::string& what)
 {
-    app.add_flag("--dry-run", dryRun, "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない");
+    app.add_flag("--force", options.Force, what + "が既にあれば置き換える");
+}
+
+void AddDryRunFlag(CLI::App& app, SharedOptions& options)
+{
+    app.add_flag("--dry-run", options.DryRun, "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない");
+}
+
+std::string CommandList()
+{
+    std::string list = "コマンド（くわしくは quvconv-cli COMMAND --help）:\n";
+    for (const Command& command : AllCommands()) {
+        if (!command.Name.empty()) {
+            // The column of CLI11's own sections.
+            list += "  " + std::string(command.Name) + std::string(22 - command.Name.size(), ' ') +
+                    std::string(command.Summary) + "\n";
+        }
+    }
+    return list;
 }
 
 std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,

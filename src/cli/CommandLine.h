@@ -37,13 +37,24 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 // "quvconv-cli COMMAND: MESSAGE" on stderr; the usage error's exit status.
 int UsageError(std::string_view command, std::string_view message);
 
-// The options several commands share.
-CLI::Option* AddConsoleOption(CLI::App& app, std::string& console, const std::string& help);
+// The options several commands share, each declared here once; a command
+// adds those it takes, saying what each does for it where the words differ.
+struct SharedOptions {
+    std::string Console;  // --console, as given
+    bool Json = false;    // --json
+    bool Force = false;   // --force
+    bool DryRun = false;  // --dry-run
+};
+CLI::Option* AddConsoleOption(CLI::App& app, SharedOptions& options, const std::string& help);
 // The console --console names; none, after a usage error saying so, for a name of no console.
 std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console);
-void AddJsonFlag(CLI::App& app, bool& json);
+void AddJsonFlag(CLI::App& app, SharedOptions& options);
+// What --force replaces: "リスト", "チートファイル"...
+void AddForceFlag(CLI::App& app, SharedOptions& options, const std::string& what);
 // --dry-run: the commands that write show what they would write, and write nothing.
-void AddDryRunFlag(CLI::App& app, bool& dryRun);
+void AddDryRunFlag(CLI::App& app, SharedOptions& options);
+// The root's help: the named commands of the registry, in a section of their own.
+std::string CommandList();
 // The console of the commands that read lists and cheat files together.
 inline constexpr const char* BuildConsoleHelp =
     "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）";

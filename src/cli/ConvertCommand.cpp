@@ -15,20 +15,17 @@ namespace quv::cli {
 int ConvertCommand(int argc, char** argv)
 {
     CLI::App app{"QUV のコードリストを、テキスト（.txt）とバイナリ（.bin）の間で変換するか、確認します。\n"
-                 "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。\n"
-                 "エミュレーターのチートファイル: quvconv-cli import --help、quvconv-cli export --help\n"
-                 "QUV に入れるリストを1つ作る: quvconv-cli list --help、quvconv-cli build --help",
+                 "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。",
                  "quvconv-cli"};
     SpeakJapanese(app);
-    std::string console;
+    app.footer(CommandList() + "\n" + app.get_footer());
+    SharedOptions shared;
     std::vector<std::string> files;
     bool check = false;
-    bool json = false;
-    bool dryRun = false;
-    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別");
+    AddConsoleOption(app, shared, "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別");
     app.add_flag("--check", check, "変換と同じように読んで、すべての問題を知らせる。何も書き出さない");
-    AddJsonFlag(app, json);
-    AddDryRunFlag(app, dryRun);
+    AddJsonFlag(app, shared);
+    AddDryRunFlag(app, shared);
     app.add_option("FILE", files, "変換するコードリスト")->required();
     app.set_version_flag("--version", "quvconv-cli " QUVCONV_VERSION, "バージョンを表示して終了します");
     if (const auto exit = Parse(app, argc, argv)) {
@@ -37,9 +34,9 @@ int ConvertCommand(int argc, char** argv)
 
     JobRequest job;
     job.Job = check ? JobKind::Check : JobKind::Convert;
-    job.DryRun = dryRun;
-    if (!console.empty()) {
-        job.Console = ConsoleOfOption("", console);
+    job.DryRun = shared.DryRun;
+    if (!shared.Console.empty()) {
+        job.Console = ConsoleOfOption("", shared.Console);
         if (!job.Console) {
             return ExitUsage;
         }
@@ -47,7 +44,7 @@ int ConvertCommand(int argc, char** argv)
 
     InstallInterruptHandler();
     return RunEach(files, [&](const std::string& file) {
-        FileOutputHost host(check || json ? std::cout : std::cerr, FormOf(json), file, !check);
+        FileOutputHost host(check || shared.Json ? std::cout : std::cerr, FormOf(shared.Json), file, !check);
         job.Sources = {JobSource{.Path = FromUtf8(file)}};
         return RunJob(job, host).Outcome;
     });

@@ -13,20 +13,17 @@ int ExportCommand(int argc, char** argv)
                  "ゲームごとに1つのファイルになり、名前はタイトルから付けます。",
                  "quvconv-cli export"};
     SpeakJapanese(app);
-    std::string console;
+    SharedOptions shared;
     std::string format;
     std::string directory;
     std::vector<std::string> files;
-    bool force = false;
-    bool json = false;
-    bool dryRun = false;
     app.add_option("--format", format, "retroarch または duckstation")->option_text("FORMAT")->required();
-    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。省略すると各リストから判別");
+    AddConsoleOption(app, shared, "playstation (ps) または saturn (ss)。省略すると各リストから判別");
     app.add_option("-o,--output", directory, "書き出すフォルダ。省略すると各リストと同じフォルダ")
         ->option_text("DIR");
-    app.add_flag("--force", force, "チートファイルが既にあれば置き換える");
-    AddJsonFlag(app, json);
-    AddDryRunFlag(app, dryRun);
+    AddForceFlag(app, shared, "チートファイル");
+    AddJsonFlag(app, shared);
+    AddDryRunFlag(app, shared);
     app.add_option("LIST", files, "コードリスト")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
@@ -37,17 +34,17 @@ int ExportCommand(int argc, char** argv)
         return UsageError("export", "--format: retroarch または duckstation を指定してください。");
     }
     request.Format = *cheatFormat;
-    if (!console.empty()) {
-        request.Console = ConsoleOfOption("export", console);
+    if (!shared.Console.empty()) {
+        request.Console = ConsoleOfOption("export", shared.Console);
         if (!request.Console) {
             return ExitUsage;
         }
     }
     request.OutputPath = FromUtf8(directory);
-    request.Force = force;
-    request.DryRun = dryRun;
+    request.Force = shared.Force;
+    request.DryRun = shared.DryRun;
     InstallInterruptHandler();
-    NamingHost host(FormOf(json));
+    NamingHost host(FormOf(shared.Json));
     return RunEach(files, [&](const std::string& file) {
         request.Sources = {JobSource{.Path = FromUtf8(file)}};
         return RunExport(request, host);

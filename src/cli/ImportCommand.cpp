@@ -13,27 +13,24 @@ int ImportCommand(int argc, char** argv)
                  "1つに取り込みます。チートのあるファイルごとに1つのゲームになります。",
                  "quvconv-cli import"};
     SpeakJapanese(app);
-    std::string console;
+    SharedOptions shared;
     std::string format;
     std::string output;
     std::vector<std::string> files;
-    bool force = false;
-    bool json = false;
-    bool dryRun = false;
-    AddConsoleOption(app, console, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須")
+    AddConsoleOption(app, shared, "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須")
         ->required();
     app.add_option("--format", format, "retroarch または duckstation。省略するとファイルの中身から判別")
         ->option_text("FORMAT");
     app.add_option("-o,--output", output, "書き出すリスト。省略すると最初の FILE の拡張子を .txt にしたもの")
         ->option_text("LIST.txt");
-    app.add_flag("--force", force, "リストが既にあれば置き換える");
-    AddJsonFlag(app, json);
-    AddDryRunFlag(app, dryRun);
+    AddForceFlag(app, shared, "リスト");
+    AddJsonFlag(app, shared);
+    AddDryRunFlag(app, shared);
     app.add_option("FILE", files, "チートファイル")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
-    const auto machine = ConsoleOfOption("import", console);
+    const auto machine = ConsoleOfOption("import", shared.Console);
     if (!machine) {
         return ExitUsage;
     }
@@ -49,10 +46,10 @@ int ImportCommand(int argc, char** argv)
         request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     request.OutputPath = FromUtf8(output);
-    request.Force = force;
-    request.DryRun = dryRun;
+    request.Force = shared.Force;
+    request.DryRun = shared.DryRun;
     InstallInterruptHandler();
-    NamingHost host(FormOf(json));
+    NamingHost host(FormOf(shared.Json));
     return ExitStatus(RunImport(request, host));
 }
 

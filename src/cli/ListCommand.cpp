@@ -73,27 +73,26 @@ int ListCommand(int argc, char** argv)
                  "表示します。同じタイトルのゲームは1つにまとめ、QUV のバイナリリストで何バイトになるかも示します。",
                  "quvconv-cli list"};
     SpeakJapanese(app);
-    std::string console;
+    SharedOptions shared;
     std::vector<std::string> files;
-    bool json = false;
-    AddConsoleOption(app, console, BuildConsoleHelp);
-    AddJsonFlag(app, json);
+    AddConsoleOption(app, shared, BuildConsoleHelp);
+    AddJsonFlag(app, shared);
     app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
     if (const auto exit = Parse(app, argc, argv)) {
         return *exit;
     }
     JobRequest request = RequestFor(JobKind::List, {});
-    if (const auto status = ParseOptionalConsole("list", console, request.Console)) {
+    if (const auto status = ParseOptionalConsole("list", shared.Console, request.Console)) {
         return *status;
     }
     for (const std::string& file : files) {
         request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     InstallInterruptHandler();
-    NamingHost host(FormOf(json));
+    NamingHost host(FormOf(shared.Json));
     const DeviceListPlan plan = RunList(request, host);
     if (plan.Outcome != ConversionOutcome::Stopped) {
-        PrintGames(plan, json);
+        PrintGames(plan, shared.Json);
     }
     return ExitStatus(plan.Outcome);
 }

@@ -5,7 +5,6 @@
 #include "cli/Commands.h"
 
 #include <clocale>
-#include <string_view>
 
 #ifdef _WIN32
 #include "cli/WindowsStart.h"
@@ -22,18 +21,5 @@ int main(int argc, char** argv)
     // The system's reasons for failed reads and writes in the user's language.
     std::setlocale(LC_MESSAGES, "");
 #endif
-    const std::string_view command = argc > 1 ? argv[1] : "";
-    if (command == "import") {
-        return quv::cli::ImportCommand(argc - 1, argv + 1);
-    }
-    if (command == "export") {
-        return quv::cli::ExportCommand(argc - 1, argv + 1);
-    }
-    if (command == "list") {
-        return quv::cli::ListCommand(argc - 1, argv + 1);
-    }
-    if (command == "build") {
-        return quv::cli::BuildCommand(argc - 1, argv + 1);
-    }
-    return quv::cli::ConvertCommand(argc, argv);
+    return quv::cli::RunCommandLine(argc, argv);
 }
