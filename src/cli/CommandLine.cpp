@@ -77,7 +77,8 @@ std::string UsageProblem(const CLI::App& app, const CLI::Error& error)
 void SpeakJapanese(CLI::App& app)
 {
     app.option_defaults()->group("オプション");
-    app.set_help_flag("-h,--help", "この説明を表示して終了します");
+    // The flag CLI11 made, in our words: a new one would cost every run an option's making.
+    app.get_help_ptr()->description("この説明を表示して終了します")->group("オプション");
     app.footer("テキストリストの書き方と各メッセージの意味: man 5 quvconv-list");
     const auto formatter = app.get_formatter();
     formatter->label("Usage", "使い方");

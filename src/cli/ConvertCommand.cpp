@@ -18,7 +18,8 @@ int ConvertCommand(int argc, char** argv)
                  "FILE は拡張子で向きが決まり（.txt から .bin、.bin から .txt）、同じフォルダに書き出されます。",
                  "quvconv-cli"};
     SpeakJapanese(app);
-    app.footer(CommandList() + "\n" + app.get_footer());
+    // Made only when the help is shown: every conversion would pay for it.
+    app.footer(std::function<std::string()>(CommandList));
     SharedOptions shared;
     std::vector<std::string> files;
     bool check = false;
