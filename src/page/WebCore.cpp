@@ -4,11 +4,18 @@
 // module's memory; every diagnostic goes up as a value through QuvReport,
 // and the lines they name come back as the list holds them through QuvLineText.
 // Building a device list reads many files at once: the worker writes them
-// into the module's file system, and reads the list (or its parts) from it.
+// into the module's file system. The page shows the parts a build would
+// write before it writes them, and then writes just those parts.
 
 #include "app/BuildJob.h"
+#include "app/FileHost.h"
 #include "app/Job.h"
 #include "app/ListJob.h"
+#include "app/ListSizer.h"
+#include "app/QuietHost.h"
+#include "app/SourceFile.h"
+#include "cheats/ListGame.h"
+#include "codelist/BinaryList.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
@@ -19,10 +26,12 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <ios>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -38,6 +47,10 @@ EM_JS(void, QuvReport, (const char* kind, int severity, double line, double offs
 EM_JS(void, QuvGame, (const char* title, double groups, double codes, double bytes, const char* sources), {
     Module.quvGame({title: UTF8ToString(title), groups: groups, codes: codes, bytes: bytes,
                     sources: UTF8ToString(sources).split("\n")});
+});
+EM_JS(void, QuvPart, (const char* name, double bytes, const int* games, int count), {
+    Module.quvPart({name: UTF8ToString(name), bytes: bytes,
+                    games: Array.from(HEAP32.subarray(games >> 2, (games >> 2) + count))});
 });
 EM_JS(void, QuvLineText, (double line, const char* text), { Module.quvLineText(line, UTF8ToString(text)); });
 EM_JS(void, QuvKind, (const char* kind, int severity, const char* text), {
@@ -135,8 +148,9 @@ public:
 
 std::string outputName;
 
-// The games of the sources last listed, for the meter to measure the ones chosen.
+// The games of the sources last listed, among which the page chooses, and the sources.
 quv::DeviceListPlan listed;
+std::vector<std::u16string> listedSources;
 
 // One path per line.
 std::vector<std::u16string> Lines(const char* text)
@@ -157,6 +171,114 @@ std::optional<Machine> ConsoleOf(int console)
         return static_cast<Machine>(console);
     }
     return std::nullopt;
+}
+
+// The games chosen among those listed: `count` indices, each of a listed game.
+std::vector<std::size_t> ListedIndices(const int* indices, int count)
+{
+    std::vector<std::size_t> games;
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] >= 0 && static_cast<std::size_t>(indices[i]) < listed.Games.size()) {
+            games.push_back(static_cast<std::size_t>(indices[i]));
+        }
+    }
+    return games;
+}
+
+struct PagePart {
+    std::vector<int> Games;  // indices of listed games, in order
+    std::int64_t Bytes = 0;  // its binary list
+};
+
+// The parts of a build laid out as the build job lays them (app/BuildJob.cpp),
+// but before anything is written, so that the page can show them and then
+// write just what it showed: whole games in order, each measured by the
+// converter where it lies.
+class PartLayout {
+public:
+    explicit PartLayout(Machine machine) : sizer_(machine) {}
+
+    // Each part within the limit; a game over the limit even alone is left out, with an error.
+    std::vector<PagePart> Split(const std::vector<std::size_t>& games, quv::ConversionHost& host)
+    {
+        std::vector<PagePart> parts;
+        PagePart part;
+        const std::int64_t first = sizer_.FirstGameOffset();
+        std::int64_t offset = first;
+        for (const std::size_t i : games) {
+            const quv::ListedGame& game = listed.Games[i];
+            const std::int64_t alone = first + BytesAt(game, first) + sizer_.TerminatorBytes();
+            if (alone > quv::MaxLoadableSize) {
+                host.Report(Diagnostic{.Kind = DiagnosticKind::BuildGameTooLarge, .Value = alone,
+                                       .Path = game.Merged.Sources.front(), .Subject = game.Merged.Game.Title});
+                continue;
+            }
+            std::int64_t bytes = BytesAt(game, offset);
+            if (offset + bytes + sizer_.TerminatorBytes() > quv::MaxLoadableSize) {
+                part.Bytes = offset + sizer_.TerminatorBytes();
+                parts.push_back(std::move(part));
+                part = PagePart{};
+                offset = first;
+                bytes = alone - first - sizer_.TerminatorBytes();
+            }
+            part.Games.push_back(static_cast<int>(i));
+            offset += bytes;
+        }
+        part.Bytes = offset + sizer_.TerminatorBytes();
+        if (!part.Games.empty() || parts.empty()) {
+            parts.push_back(std::move(part));
+        }
+        return parts;
+    }
+
+    // How far the list of every game is over the limit, and up to which game it fits.
+    void ReportOver(const std::vector<std::size_t>& games, std::int64_t bytes, const std::u16string& output,
+                    quv::ConversionHost& host)
+    {
+        host.Report(Diagnostic{.Kind = DiagnosticKind::BuildTooLarge, .Value = bytes - quv::MaxLoadableSize,
+                               .Path = output});
+        std::int64_t offset = sizer_.FirstGameOffset();
+        const quv::ListedGame* last = nullptr;
+        std::int64_t fitting = 0;
+        for (const std::size_t i : games) {
+            const std::int64_t next = offset + BytesAt(listed.Games[i], offset);
+            if (next + sizer_.TerminatorBytes() > quv::MaxLoadableSize) {
+                break;
+            }
+            offset = next;
+            last = &listed.Games[i];
+            ++fitting;
+        }
+        if (last != nullptr) {
+            host.Report(Diagnostic{.Kind = DiagnosticKind::BuildGamesFit, .Value = fitting,
+                                   .Path = last->Merged.Sources.front(), .Subject = last->Merged.Game.Title});
+        }
+    }
+
+private:
+    // As listed where the padding from the list's start is the same, measured anew where it is not.
+    std::int64_t BytesAt(const quv::ListedGame& game, std::int64_t offset)
+    {
+        return game.Offset % 4 == offset % 4 ? game.Bytes : sizer_.GameBytes(game.Merged.Game, offset);
+    }
+
+    quv::ListSizer sizer_;
+};
+
+// OUT-N.bin beside OUT.bin.
+std::u16string PartName(const std::u16string& output, std::size_t number)
+{
+    const std::filesystem::path path(output);
+    std::filesystem::path name = path.stem();
+    name += u"-" + quv::Decimal(static_cast<std::int64_t>(number));
+    name += path.extension();
+    return (path.parent_path() / name).u16string();
+}
+
+// A .bin names the device's list; a .txt a text list.
+bool IsBinaryName(const std::u16string& name)
+{
+    return quv::DirectionOfName(name) == Direction::BinToTxt;
 }
 
 }  // namespace
@@ -212,7 +334,8 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
 EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, double* bytes)
 {
     PageHost host;
-    listed = quv::RunList(quv::ListRequest{Lines(paths), ConsoleOf(console)}, host);
+    listedSources = Lines(paths);
+    listed = quv::RunList(quv::ListRequest{listedSources, ConsoleOf(console)}, host);
     for (const quv::ListedGame& game : listed.Games) {
         std::u16string sources;
         for (const std::u16string& source : game.Merged.Sources) {
@@ -227,33 +350,91 @@ EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, do
     return listed.Console ? static_cast<int>(*listed.Console) : -1;
 }
 
-// The bytes of the device list of the games last listed whose indices are
-// in `chosen`, ascending.
-EMSCRIPTEN_KEEPALIVE double QuvChosenBytes(const int* chosen, int count)
-{
-    std::vector<std::size_t> games;
-    for (int i = 0; i < count; ++i) {
-        if (chosen[i] >= 0 && static_cast<std::size_t>(chosen[i]) < listed.Games.size()) {
-            games.push_back(static_cast<std::size_t>(chosen[i]));
-        }
-    }
-    return static_cast<double>(quv::ChosenListBytes(listed, games));
-}
-
-// Builds the device list at `output` from `paths`, of the games numbered in
-// `games` (one per line, from 1; none for every game). Returns 1 when the
-// list, or every part, was written and nothing was refused on the way.
-EMSCRIPTEN_KEEPALIVE int QuvBuild(const char* paths, int console, const char* games, const char* output, int split)
+// The plan of a build to `output` (a .bin or .txt name) of the games last
+// listed whose indices are in `chosen`, ascending: each part it would write,
+// in order, to QuvPart (a name, the bytes of its binary list and its
+// games), and what the build would say of them; with `split`, whole games
+// in parts OUT-1.bin, OUT-2.bin, ..., each within the limit. A binary list
+// over the limit has no part. Returns the bytes of the list of every chosen
+// game; `*failed` is set when an error was reported.
+EMSCRIPTEN_KEEPALIVE double QuvPlan(const int* chosen, int count, const char* output, int split, int* failed)
 {
     PageHost host;
-    quv::BuildRequest request;
-    request.SourcePaths = Lines(paths);
-    request.Console = ConsoleOf(console);
-    request.Games = Lines(games);
-    request.OutputPath = quv::FromUtf8(output);
-    request.Split = split != 0;
-    request.Force = true;  // the worker empties the output's folder first
-    return quv::RunBuild(request, host) == quv::ConversionOutcome::Completed ? 1 : 0;
+    quv::FileHost tracked(host, {});
+    const std::vector<std::size_t> games = ListedIndices(chosen, count);
+    const std::int64_t whole = quv::ChosenListBytes(listed, games);
+    *failed = 0;
+    if (!listed.Console || games.empty()) {
+        return static_cast<double>(whole);
+    }
+    const std::u16string name = quv::FromUtf8(output);
+    PartLayout layout(*listed.Console);
+    std::vector<PagePart> parts;
+    if (split != 0) {
+        parts = layout.Split(games, tracked);
+    } else if (whole > quv::MaxLoadableSize && IsBinaryName(name)) {
+        layout.ReportOver(games, whole, name, tracked);
+    } else {
+        if (whole > quv::MaxLoadableSize) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::SizeOverLimit, .Value = whole, .Path = name});
+        }
+        PagePart part{.Bytes = whole};
+        for (const std::size_t i : games) {
+            part.Games.push_back(static_cast<int>(i));
+        }
+        parts.push_back(std::move(part));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::u16string partName = split != 0 ? PartName(name, i + 1) : name;
+        QuvPart(quv::ToUtf8(partName).c_str(), static_cast<double>(parts[i].Bytes), parts[i].Games.data(),
+                static_cast<int>(parts[i].Games.size()));
+    }
+    *failed = tracked.HadError() ? 1 : 0;
+    return static_cast<double>(whole);
+}
+
+// Writes the part `name` of a plan, of the games last listed whose indices
+// are in `games`, through QuvWrite: for a .bin name the device's list, for a
+// .txt name a text list headed by the name and the first source's time.
+// Returns 0, having written nothing, when it cannot be written.
+EMSCRIPTEN_KEEPALIVE int QuvWritePart(const char* name, const int* games, int count)
+{
+    if (!listed.Console) {
+        return 0;
+    }
+    PageHost host;
+    const std::u16string fileName = quv::FromUtf8(name);
+    std::vector<quv::ListGame> part;
+    for (const std::size_t i : ListedIndices(games, count)) {
+        part.push_back(listed.Games[i].Merged.Game);
+    }
+    const quv::SourceTime time =
+        listedSources.empty() ? quv::SourceTime{}
+                              : quv::ReadModificationTime(std::filesystem::path(listedSources.front()))
+                                    .value_or(quv::SourceTime{});
+    std::stringstream text;
+    quv::WriteListGames(text, *listed.Console, fileName, time, part);
+    std::string bytes = std::move(text).str();
+    if (IsBinaryName(fileName)) {
+        std::istringstream source(std::move(bytes));
+        std::ostringstream list;
+        quv::QuietHost quiet;
+        quv::ConverterContext context{source, list, quiet, {}, {}};
+        quv::TraitsOf(*listed.Console).TxtToBin(context);
+        bytes = std::move(list).str();
+        // Measured and written by the same converter; this holds whatever the games are.
+        if (static_cast<std::int64_t>(bytes.size()) > quv::MaxLoadableSize) {
+            host.Report(Diagnostic{.Kind = DiagnosticKind::BuildTooLarge,
+                                   .Value = static_cast<std::int64_t>(bytes.size()) - quv::MaxLoadableSize,
+                                   .Path = fileName});
+            return 0;
+        }
+    }
+    PageOutput pageOutput;
+    std::ostream output(&pageOutput);
+    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    output.flush();
+    return 1;
 }
 
 // Each line of the list named in `lines` (ascending line numbers), decoded
