@@ -45,36 +45,39 @@ std::optional<std::size_t> GameNumber(std::u16string_view pattern)
 }
 
 struct Part {
-    std::vector<ListGame> Games;
-    std::int64_t Bytes = 0;  // its binary list
+    std::vector<std::size_t> Games;  // the listed games it holds, by index
+    std::int64_t Bytes = 0;          // its binary list
 };
 
 // Lays the chosen games into parts of the device list, measuring each where it lies.
 class PartPlanner {
 public:
-    PartPlanner(Machine machine, ConversionHost& host) : sizer_(machine), host_(host) {}
+    PartPlanner(const DeviceListPlan& listed, ConversionHost& host)
+        : listed_(listed), sizer_(*listed.Console), host_(host)
+    {
+    }
 
     // Every game in one part, however large.
-    Part Whole(std::span<const ListedGame* const> games)
+    Part Whole(std::span<const std::size_t> games)
     {
         Part part;
         std::int64_t offset = sizer_.FirstGameOffset();
-        for (const ListedGame* game : games) {
-            offset += BytesAt(*game, offset);
-            part.Games.push_back(game->Merged.Game);
+        for (const std::size_t i : games) {
+            offset += BytesAt(listed_.Games.at(i), offset);
+            part.Games.push_back(i);
         }
         part.Bytes = offset + sizer_.TerminatorBytes();
         return part;
     }
 
     // Says how far the whole is over the limit and up to which game it fits.
-    void ReportOver(std::span<const ListedGame* const> games, std::int64_t bytes, const std::u16string& output)
+    void ReportOver(std::span<const std::size_t> games, std::int64_t bytes, const std::u16string& output)
     {
         host_.Report(Diagnostic{.Kind = DiagnosticKind::BuildTooLarge, .Value = bytes - MaxLoadableSize, .Path = output});
         std::int64_t offset = sizer_.FirstGameOffset();
         std::int64_t fitting = 0;
-        for (const ListedGame* game : games) {
-            const std::int64_t next = offset + BytesAt(*game, offset);
+        for (const std::size_t i : games) {
+            const std::int64_t next = offset + BytesAt(listed_.Games.at(i), offset);
             if (next + sizer_.TerminatorBytes() > MaxLoadableSize) {
                 break;
             }
@@ -82,7 +85,7 @@ public:
             ++fitting;
         }
         if (fitting > 0) {
-            const ListedGame& last = *games[static_cast<std::size_t>(fitting - 1)];
+            const ListedGame& last = listed_.Games.at(games[static_cast<std::size_t>(fitting - 1)]);
             host_.Report(Diagnostic{.Kind = DiagnosticKind::BuildGamesFit, .Value = fitting,
                                     .Path = last.Merged.Sources.front(), .Subject = last.Merged.Game.Title});
         }
@@ -90,11 +93,12 @@ public:
 
     // Whole games in order, each part within the limit; a game that does not
     // fit even alone is refused, with an error.
-    void Split(std::span<const ListedGame* const> games, std::vector<Part>& parts)
+    void Split(std::span<const std::size_t> games, std::vector<Part>& parts)
     {
         Part part;
         std::int64_t offset = sizer_.FirstGameOffset();
-        for (const ListedGame* game : games) {
+        for (const std::size_t i : games) {
+            const ListedGame* game = &listed_.Games.at(i);
             const std::int64_t first = sizer_.FirstGameOffset();
             const std::int64_t alone = first + BytesAt(*game, first) + sizer_.TerminatorBytes();
             if (alone > MaxLoadableSize) {
@@ -110,7 +114,7 @@ public:
                 offset = first;
                 bytes = alone - first - sizer_.TerminatorBytes();
             }
-            part.Games.push_back(game->Merged.Game);
+            part.Games.push_back(i);
             offset += bytes;
         }
         part.Bytes = offset + sizer_.TerminatorBytes();
@@ -127,6 +131,7 @@ private:
         return game.Offset % 4 == offset % 4 ? game.Bytes : sizer_.GameBytes(game.Merged.Game, offset);
     }
 
+    const DeviceListPlan& listed_;
     ListSizer sizer_;
     ConversionHost& host_;
 };
@@ -148,10 +153,16 @@ std::vector<fs::path> PartPaths(const fs::path& output, std::size_t parts, bool 
 }
 
 // The part as its file holds it: the device's list, or a text list whose header names the file.
-std::string PartBytes(const Part& part, Machine machine, bool binary, const fs::path& path, const SourceTime& time)
+std::string PartBytes(const DeviceListPlan& listed, const Part& part, bool binary, const fs::path& path,
+                      const SourceTime& time)
 {
+    const Machine machine = *listed.Console;
+    std::vector<ListGame> games;
+    for (const std::size_t i : part.Games) {
+        games.push_back(listed.Games[i].Merged.Game);
+    }
     std::stringstream text;
-    WriteListGames(text, machine, path.filename().u16string(), time, part.Games);
+    WriteListGames(text, machine, path.filename().u16string(), time, games);
     if (!binary) {
         return std::move(text).str();
     }
@@ -164,25 +175,26 @@ std::string PartBytes(const Part& part, Machine machine, bool binary, const fs::
 
 // Every part is written to a file of its own first and moved into place
 // only when all of them are complete.
-void WriteParts(const std::vector<fs::path>& paths, const std::vector<std::string>& contents)
+void WriteParts(std::span<const BuildPart> parts)
 {
     std::vector<std::unique_ptr<AtomicFile>> files;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (const BuildPart& part : parts) {
+        const fs::path path(part.File.Path);
         try {
-            files.push_back(std::make_unique<AtomicFile>(paths[i]));
-            files.back()->Stream().write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
+            files.push_back(std::make_unique<AtomicFile>(path));
+            files.back()->Stream().write(part.Contents.data(), static_cast<std::streamsize>(part.Contents.size()));
             if (!files.back()->Stream()) {
                 throw ConversionError::OutputUnwritable(SystemReason(files.back()->LastError()));
             }
         } catch (const ConversionError& error) {
-            throw error.WithPath(paths[i].u16string());
+            throw error.WithPath(part.File.Path);
         }
     }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         try {
             files[i]->Commit();
         } catch (const ConversionError& error) {
-            throw error.WithPath(paths[i].u16string());
+            throw error.WithPath(parts[i].File.Path);
         }
     }
 }
@@ -232,25 +244,18 @@ std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::si
     if (!plan.Console) {
         return 0;
     }
-    std::vector<const ListedGame*> games;
-    for (const std::size_t i : chosen) {
-        games.push_back(&plan.Games.at(i));
-    }
     QuietHost quiet;
-    return PartPlanner(*plan.Console, quiet).Whole(games).Bytes;
+    return PartPlanner(plan, quiet).Whole(chosen).Bytes;
 }
 
 ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
 {
     FileHost tracked(host, {});
-    const fs::path output(request.OutputPath);
-    const auto form = DirectionOfName(request.OutputPath);
-    if (!form) {
+    // Named wrongly, the output is refused before a source is read.
+    if (!DirectionOfName(request.OutputPath)) {
         tracked.Report(Diagnostic{.Kind = DiagnosticKind::WrongExtension, .Path = request.OutputPath});
         return ConversionOutcome::Failed;
     }
-    const bool binary = *form == Direction::BinToTxt;
-
     DeviceListPlan plan = RunList(request, tracked);
     if (plan.Outcome == ConversionOutcome::Stopped) {
         return plan.Outcome;
@@ -262,65 +267,92 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
     if (!selected) {
         return ConversionOutcome::Failed;
     }
-    std::vector<const ListedGame*> games;
-    for (const std::size_t i : *selected) {
-        games.push_back(&plan.Games[i]);
+    const BuildPlan build = PlanBuild(plan, *selected, request, tracked);
+    // Nothing refused on the way (a source, a game, a file): a build is written whole or not at all.
+    if (tracked.HadError() || build.Refused) {
+        return ConversionOutcome::Failed;
     }
+    if (request.DryRun) {
+        for (const BuildPart& part : build.Parts) {
+            ReportPlan(std::span(&part.File, 1), tracked);
+        }
+        return ConversionOutcome::Completed;
+    }
+    return WriteBuild(build, tracked);
+}
 
-    PartPlanner planner(*plan.Console, tracked);
+BuildPlan PlanBuild(const DeviceListPlan& listed, std::span<const std::size_t> chosen, const JobRequest& request,
+                    ConversionHost& host)
+{
+    FileHost tracked(host, {});
+    BuildPlan build;
+    const auto form = DirectionOfName(request.OutputPath);
+    if (!form || !listed.Console) {
+        if (!form) {
+            tracked.Report(Diagnostic{.Kind = DiagnosticKind::WrongExtension, .Path = request.OutputPath});
+        }
+        build.Refused = true;
+        return build;
+    }
+    const bool binary = *form == Direction::BinToTxt;
+    PartPlanner planner(listed, tracked);
     std::vector<Part> parts;
     if (request.Split) {
-        planner.Split(games, parts);
+        planner.Split(chosen, parts);
     } else {
-        parts.push_back(planner.Whole(games));
+        parts.push_back(planner.Whole(chosen));
         if (parts.back().Bytes > MaxLoadableSize) {
             if (binary) {
-                planner.ReportOver(games, parts.back().Bytes, request.OutputPath);
-                return ConversionOutcome::Failed;
+                planner.ReportOver(chosen, parts.back().Bytes, request.OutputPath);
+                build.Refused = true;
+                return build;
             }
             tracked.Report(Diagnostic{.Kind = DiagnosticKind::SizeOverLimit, .Value = parts.back().Bytes,
                                       .Path = request.OutputPath});
         }
     }
 
-    // Nothing refused on the way (a source, a game): a build is written whole or not at all.
-    if (tracked.HadError()) {
-        return ConversionOutcome::Failed;
-    }
-    const std::vector<fs::path> paths = PartPaths(output, parts.size(), request.Split);
+    const std::vector<fs::path> paths = PartPaths(fs::path(request.OutputPath), parts.size(), request.Split);
     const SourceTime time =
         request.Sources.empty() ? SourceTime{}
                                 : ReadModificationTime(fs::path(request.Sources.front().Path)).value_or(SourceTime{});
-    std::vector<PlannedOutput> planned;
-    std::vector<std::string> contents;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        PlannedOutput file{.Path = paths[i].u16string(),
-                           .Verdict = JudgeOutput(paths[i].u16string(), request.Sources, request.Force)};
-        if (!Writable(file, tracked)) {
-            return ConversionOutcome::Failed;
+        BuildPart part{.File = {.Path = paths[i].u16string(),
+                                .Verdict = JudgeOutput(paths[i].u16string(), request.Sources, request.Force)},
+                       .Games = parts[i].Games,
+                       .ListBytes = parts[i].Bytes};
+        if (!Writable(part.File, tracked)) {
+            build.Refused = true;
+            return build;
         }
-        contents.push_back(PartBytes(parts[i], *plan.Console, binary, paths[i], time));
+        part.Contents = PartBytes(listed, parts[i], binary, paths[i], time);
         // Measured and written by the same converter; this holds whatever the games are.
-        if (binary && static_cast<std::int64_t>(contents.back().size()) > MaxLoadableSize) {
+        if (binary && static_cast<std::int64_t>(part.Contents.size()) > MaxLoadableSize) {
             tracked.Report(Diagnostic{.Kind = DiagnosticKind::BuildTooLarge,
-                                      .Value = static_cast<std::int64_t>(contents.back().size()) - MaxLoadableSize,
-                                      .Path = file.Path});
-            return ConversionOutcome::Failed;
+                                      .Value = static_cast<std::int64_t>(part.Contents.size()) - MaxLoadableSize,
+                                      .Path = part.File.Path});
+            build.Refused = true;
+            return build;
         }
-        file.Bytes = static_cast<std::int64_t>(contents.back().size());
-        for (const ListGame& game : parts[i].Games) {
-            file.Games.push_back(game.Title);
+        part.File.Bytes = static_cast<std::int64_t>(part.Contents.size());
+        for (const std::size_t game : part.Games) {
+            part.File.Games.push_back(listed.Games[game].Merged.Game.Title);
         }
-        planned.push_back(std::move(file));
+        build.Parts.push_back(std::move(part));
     }
-    if (request.DryRun) {
-        ReportPlan(planned, tracked);
-        return ConversionOutcome::Completed;
+    build.Refused = tracked.HadError();
+    return build;
+}
+
+ConversionOutcome WriteBuild(const BuildPlan& build, ConversionHost& host)
+{
+    if (build.Refused) {
+        return ConversionOutcome::Failed;
     }
     try {
-        WriteParts(paths, contents);
+        WriteParts(build.Parts);
     } catch (const ConversionError& error) {
-        tracked.Report(error.Diagnostic());
+        host.Report(error.Diagnostic());
         return ConversionOutcome::Failed;
     }
     return ConversionOutcome::Completed;

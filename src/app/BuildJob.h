@@ -5,6 +5,7 @@
 
 #include "app/JobRequest.h"
 #include "app/ListJob.h"
+#include "app/OutputPlan.h"
 #include "consoles/Consoles.h"
 #include "codelist/ConversionHost.h"
 
@@ -35,5 +36,30 @@ std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::si
 // which games fit; a .txt output is written whole, with the size warning. A
 // dry run reports the plan (each file, its bytes and its games) instead.
 ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host);
+
+// One file a build writes: its verdict, its games' titles and bytes (what a
+// dry run shows), the listed games it holds and its contents.
+struct BuildPart {
+    PlannedOutput File;
+    std::vector<std::size_t> Games{};
+    std::int64_t ListBytes = 0;  // its binary list, what the device loads (a .txt's too)
+    std::string Contents{};
+};
+
+struct BuildPlan {
+    std::vector<BuildPart> Parts;
+    bool Refused = false;  // an error was reported: nothing may be written
+};
+
+// The plan of RunBuild once the games are listed and chosen: the games
+// `chosen` of `listed` laid into the request's OutputPath (or its numbered
+// parts, with Split), each file judged (Force) and made, a text list headed
+// by the first source's time. Every refusal is reported to the host. A front
+// end that shows the plan before writing (the page) writes this plan.
+BuildPlan PlanBuild(const DeviceListPlan& listed, std::span<const std::size_t> chosen, const JobRequest& request,
+                    ConversionHost& host);
+
+// Writes every part of a plan without an error, each file complete or none.
+ConversionOutcome WriteBuild(const BuildPlan& plan, ConversionHost& host);
 
 }  // namespace quv

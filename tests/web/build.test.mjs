@@ -1,6 +1,7 @@
 // Building the device's list on the page, in both browsers: cheat files and
-// lists read into the table of their games, the meter, and a build whose
-// bytes are those the command line's build writes, whole or in parts.
+// lists read into the table of their games, the meter, the plan shown before
+// building, and a build of that plan whose bytes are those the command
+// line's build writes, whole or in parts.
 
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -27,12 +28,13 @@ function entry(d) {
   return `${d.file}: ${SeverityWords[d.severity]} ${d.subject ? `「${d.subject}」: ` : ''}${d.message.replaceAll('\n', '')} 説明`;
 }
 
-// A PlayStation list of `games` games of ten groups of 19 codes each: about 2 KB a game.
-function writeBigList(file, games) {
+// A PlayStation list of `games` games of `groups` groups of 19 codes each:
+// about 1.6 KB a game of ten groups; one of 206 groups is over 32,768 bytes alone.
+function writeBigList(file, games, { groups = 10, title = 'BIG' } = {}) {
   let text = '#--- Playstation BIG ---\r\n';
   for (let g = 0; g < games; g++) {
-    text += `"BIG ${g + 1}"\r\n\r\n`;
-    for (let group = 0; group < 10; group++) {
+    text += `"${title} ${g + 1}"\r\n\r\n`;
+    for (let group = 0; group < groups; group++) {
       text += `"G${group}"\r\n`;
       for (let c = 0; c < 19; c++) {
         text += `8001${(group * 0x100 + c * 2).toString(16).toUpperCase().padStart(4, '0')} 0001\r\n`;
@@ -75,6 +77,39 @@ async function gameRows(page) {
 
 async function meterBytes(page) {
   return page.$eval('#meter-text', (text) => ({ bytes: Number(text.dataset.bytes), text: text.textContent }));
+}
+
+// The plan on show: each file a build would write, with its games and the
+// bytes of its list, and the note on what it leaves out.
+async function planShown(page) {
+  return page.$eval('#build-plan', (plan) => ({
+    parts: plan.hidden ? [] : Array.from(plan.querySelectorAll('#part-rows tr'), (row) => ({
+      name: row.cells[0].textContent,
+      games: Array.from(row.cells[1].children, (title) => title.textContent.replace(/、$/, '')),
+      bytes: Number(row.cells[2].textContent.replace(/（.*/, '').replace(/[^0-9]/g, '')),
+    })),
+    note: plan.hidden || plan.querySelector('#plan-note').hidden ? '' : plan.querySelector('#plan-note').textContent,
+  }));
+}
+
+// Ticks the games numbered in `games` (all for 'all') and chooses the form,
+// the name and the split; returns once the plan of these choices is on show.
+async function chooseBuild(page, { games, form, name, split }) {
+  for (const [i, box] of (await page.$$('#game-rows input')).entries()) {
+    if ((await box.evaluate((b) => b.checked)) !== (games === 'all' || games.includes(i + 1))) {
+      // Clear of the meter, which stays in sight at the bottom.
+      await box.evaluate((b) => b.scrollIntoView({ block: 'center' }));
+      await box.click();
+    }
+  }
+  await page.click(`input[name="build-form"][value="${form}"]`);
+  await page.$eval('#build-name', (field) => { field.value = ''; });
+  await page.type('#build-name', name);
+  if ((await page.$eval('#split', (box) => box.checked)) !== split) {
+    await page.click('#split');
+  }
+  // 作る waits for the plan of the choices made.
+  await page.waitForSelector('#build:not([disabled])');
 }
 
 async function saveLinks(page) {
@@ -158,6 +193,74 @@ for (const { name: browserName } of browsers) {
         assert.deepEqual(await download(page, part), fs.readFileSync(path.join(out, part)), part);
       }
       assert.deepEqual(await accessibilityViolations(page), []);
+      assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
+    });
+
+    test('the plan shown before building is what the build writes, as the command line builds it', async (t) => {
+      const work = temporaryFolder(t);
+      writeBigList(path.join(work, 'big.txt'), 24);
+      writeBigList(path.join(work, 'huge.txt'), 1, { groups: 206, title: 'HUGE' });
+      fs.copyFileSync(path.join(here, '..', 'data', 'example-ps.txt'), path.join(work, 'mine.txt'));
+      const sources = ['big.txt', 'huge.txt', 'mine.txt'];
+      // Games 1-24 are BIG 1-24, 25 is HUGE 1 (over the limit alone), 26 the example's.
+      const allBut25 = Array.from({ length: 24 }, (_, i) => i + 1).concat([26]);
+      const cases = [
+        { label: 'the games ticked, in one list', games: [1, 2, 3, 26], form: '.bin', name: 'quvlist', split: false },
+        { label: 'every game in parts, one over the limit even alone: nothing', games: 'all', form: '.bin',
+          name: 'quvlist', split: true },
+        { label: 'text lists in parts, under a name typed with its extension', games: allBut25, form: '.txt',
+          name: 'Mine.TXT', split: true },
+        { label: 'every game in one list, over the limit: nothing', games: 'all', form: '.bin', name: 'all',
+          split: false },
+        { label: 'every game in one text list, over the limit: written, with the warning', games: 'all', form: '.txt',
+          name: 'all', split: false },
+      ];
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseSources(page, sources.map((name) => path.join(work, name)));
+      for (const c of cases) {
+        await chooseBuild(page, c);
+        const plan = await planShown(page);
+
+        // The command line's build of the same games, run where the sources are, and the files it wrote.
+        const before = new Set(fs.readdirSync(work));
+        const gameArgs = c.games === 'all' ? [] : c.games.flatMap((n) => ['--game', String(n)]);
+        const output = c.name.replace(/\.txt$/i, '') + c.form;
+        const run = spawnSync(cliPath, ['build', '-o', output, ...(c.split ? ['--split'] : []), ...gameArgs, '--json',
+          ...sources], { cwd: work });
+        const written = fs.readdirSync(work).filter((name) => !before.has(name))
+          .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }));
+        const diagnostics = run.stdout.toString().trim().split('\n').filter(Boolean).map((line) => JSON.parse(line));
+
+        // Shown: each file it writes, with the games the file holds and the bytes of their list.
+        assert.deepEqual(plan.parts, written.map((name) => {
+          const listed = commandLine(work, ['list', name]);
+          return {
+            name,
+            games: listed.filter((row) => row.number !== undefined).map((row) => row.title),
+            bytes: listed.find((row) => row.games !== undefined).bytes,
+          };
+        }), c.label);
+        if (c.form === '.bin') {
+          assert.deepEqual(plan.parts.map((part) => part.bytes),
+            written.map((name) => fs.statSync(path.join(work, name)).size), c.label);
+        }
+        // What it leaves out, it names; a list it cannot write, it says so.
+        const tooLarge = diagnostics.filter((d) => d.kind === 'build-game-too-large').map((d) => d.subject);
+        assert.equal(plan.note !== '', tooLarge.length > 0 || written.length === 0, c.label);
+        tooLarge.forEach((title) => assert.ok(plan.note.includes(title), `${c.label}: ${plan.note}`));
+        assert.deepEqual(await accessibilityViolations(page), [], c.label);
+
+        // Built: those very files, byte for byte, and the command line's messages.
+        await build(page);
+        assert.deepEqual(await saveLinks(page), written, c.label);
+        for (const name of written) {
+          assert.deepEqual(await download(page, name), fs.readFileSync(path.join(work, name)), `${c.label}: ${name}`);
+        }
+        assert.deepEqual(await logEntries(page), diagnostics.map(entry), c.label);
+        written.forEach((name) => fs.rmSync(path.join(work, name)));
+      }
       assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
     });
   });

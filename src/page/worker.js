@@ -60,6 +60,9 @@ var Module = {
   quvGame: function (game) {
     current.games.push(game);
   },
+  quvPart: function (part) {
+    current.parts.push(part);
+  },
   quvLineText: function (line, text) {
     current.lineTexts[line] = text;
   },
@@ -212,10 +215,9 @@ function zipOutputs(outputs) {
 }
 
 // The files of a device list, written into the module's file system under
-// /sources/N/ (one folder each, so that two files of one name stay apart);
-// the list is built into /built. Paths in messages go back as the names.
+// /sources/N/ (one folder each, so that two files of one name stay apart).
+// Paths in messages go back as the names.
 var SourcesFolder = '/sources';
-var BuiltFolder = '/built';
 var sources = { id: -1, paths: [], names: {} };
 
 function removeTree(path) {
@@ -274,8 +276,6 @@ function namedDiagnostics() {
   return current.diagnostics.map(function (d) {
     if (Object.prototype.hasOwnProperty.call(sources.names, d.path)) {
       d.file = sources.names[d.path];
-    } else if (d.path.indexOf(BuiltFolder + '/') === 0) {
-      d.file = d.path.slice(BuiltFolder.length + 1);
     } else {
       d.file = d.path;
     }
@@ -284,17 +284,25 @@ function namedDiagnostics() {
 }
 
 function startList() {
-  current = { diagnostics: [], shownLines: 0, hidden: 0, games: [] };
+  current = { diagnostics: [], shownLines: 0, hidden: 0, games: [], parts: [], chunks: [] };
 }
 
-// The sources and console the core's games were last listed for: the meter
-// measures among them, and a worker started anew lists them again first.
+// The sources and console the core's games were last listed for: plans are
+// made among them, and a worker started anew lists them again first.
 var listedFor = null;
+// The build the core planned last (the listing, the name, split or not, the
+// games chosen): the one it writes.
+var plannedFor = null;
+
+function planKey(choices, chosen) {
+  return [listedFor, choices.name, choices.split ? 1 : 0, chosen.join(',')].join('|');
+}
 
 // Lists the sources' games into `current`: the console they are for (or
 // -1), whether an error was reported, and the bytes of the list of them all.
 function runList(message) {
   listedFor = message.sources + ':' + message.console;
+  plannedFor = null;
   startList();
   var results = _malloc(16);
   var machine = withString(sources.paths.join('\n'), function (paths) {
@@ -305,6 +313,47 @@ function runList(message) {
   return listed;
 }
 
+function withIntegers(numbers, use) {
+  var pointer = _malloc(Math.max(1, numbers.length) * 4);
+  HEAP32.set(numbers, pointer >> 2);
+  try {
+    return use(pointer);
+  } finally {
+    _free(pointer);
+  }
+}
+
+// The plan of a build of the chosen games (indices among those listed):
+// the bytes of their list, each file the build would write with its games
+// and bytes, and what the build would say of them.
+function plan(choices, chosen) {
+  startList();
+  var failed = _malloc(4);
+  var bytes = withIntegers(chosen, function (games) {
+    return withString(choices.name, function (name) {
+      return _QuvPlan(games, chosen.length, name, choices.split ? 1 : 0, failed);
+    });
+  });
+  plannedFor = planKey(choices, chosen);
+  var planned = {
+    id: choices.id, name: choices.name, split: choices.split, chosen: chosen, bytes: bytes, parts: current.parts, failed: HEAP32[failed >> 2] !== 0,
+    diagnostics: namedDiagnostics(),
+  };
+  _free(failed);
+  current = null;
+  return planned;
+}
+
+// A worker started anew has no games listed: it lists them again, quietly,
+// as the page has them already.
+function ensureListed(message) {
+  if (listedFor !== message.sources + ':' + message.console) {
+    runList(message);
+    current = null;
+  }
+}
+
+// The games of the sources, and the plan of a build of them all.
 function listGames(message) {
   var listed = runList(message);
   var reply = {
@@ -315,52 +364,41 @@ function listGames(message) {
     game.sources = game.sources.map(function (path) { return sources.names[path] || path; });
   });
   current = null;
+  reply.plan = plan(message.plan, reply.games.map(function (game, i) { return i; }));
   postMessage(reply);
 }
 
-function measureChosen(message) {
-  if (listedFor !== message.sources + ':' + message.console) {
-    runList(message);
-    current = null;
-  }
-  var pointer = _malloc(Math.max(1, message.chosen.length) * 4);
-  HEAP32.set(message.chosen, pointer >> 2);
-  var bytes = _QuvChosenBytes(pointer, message.chosen.length);
-  _free(pointer);
-  postMessage({ type: 'measured', id: message.id, bytes: bytes });
+function planChosen(message) {
+  ensureListed(message);
+  var reply = plan(message, message.chosen);
+  reply.type = 'planned';
+  postMessage(reply);
 }
 
-// The list, or its parts in order: NAME-1.bin, NAME-2.bin, ...
-function builtFiles() {
-  var number = function (name) {
-    var match = /-(\d+)\.[^.]*$/.exec(name);
-    return match ? Number(match[1]) : 0;
-  };
-  return FS.readdir(BuiltFolder)
-    .filter(function (entry) { return entry !== '.' && entry !== '..'; })
-    .sort(function (a, b) { return number(a) - number(b); })
-    .map(function (entry) {
-      // The core gives a file it writes the umask's permissions; here the umask masks them all.
-      FS.chmod(BuiltFolder + '/' + entry, 384 /* 0600 */);
-      return { name: entry, blob: new Blob([FS.readFile(BuiltFolder + '/' + entry)], { type: 'application/octet-stream' }) };
-    });
-}
-
+// Writes the parts of the plan the page showed, each to a file of its own
+// name, all of them or, when one cannot be written, none. The core writes the
+// plan it made for the page; only a worker started anew makes it again, from
+// the same choices, and then writes only parts equal to those shown.
 function buildList(message) {
-  removeTree(BuiltFolder);
-  FS.mkdir(BuiltFolder);
+  ensureListed(message);
+  if (plannedFor !== planKey(message.plan, message.plan.chosen)) {
+    plan(message.plan, message.plan.chosen);
+  }
   startList();
-  var ok = withString(sources.paths.join('\n'), function (paths) {
-    return withString(message.games.join('\n'), function (games) {
-      return withString(BuiltFolder + '/' + safeName(message.name), function (output) {
-        return _QuvBuild(paths, message.console, games, output, message.split ? 1 : 0);
-      });
+  var outputs = [];
+  var written = message.parts.every(function (part) {
+    current.chunks = [];
+    var ok = withIntegers(part.games, function (games) {
+      return withString(part.name, function (name) { return _QuvWritePart(name, games, part.games.length); });
     });
+    outputs.push({ name: part.name, blob: new Blob(current.chunks, { type: 'application/octet-stream' }) });
+    return ok !== 0;
   });
-  var reply = { type: 'built', id: message.id, ok: ok !== 0, diagnostics: namedDiagnostics(), hidden: current.hidden };
+  var reply = {
+    type: 'built', id: message.id, written: written, outputs: written ? outputs : [],
+    diagnostics: namedDiagnostics(), hidden: current.hidden,
+  };
   current = null;
-  reply.outputs = builtFiles();
-  removeTree(BuiltFolder);
   postMessage(reply);
 }
 
@@ -380,8 +418,8 @@ function guarded(job, message) {
 
 // Returns a promise when the work goes on after the message: the next message waits for it.
 function handle(message) {
-  if (message.type === 'list' || message.type === 'measure' || message.type === 'build') {
-    var job = message.type === 'list' ? listGames : message.type === 'measure' ? measureChosen : buildList;
+  if (message.type === 'list' || message.type === 'plan' || message.type === 'build') {
+    var job = message.type === 'list' ? listGames : message.type === 'plan' ? planChosen : buildList;
     return writeSources(message.sources, message.files).then(function () {
       guarded(job, message);
     }, function (e) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Puts the page together as one file that needs nothing beside it: the
-template, its style and script, the core's worker script (WebAssembly and
-the zip library inside) and the list guide written for the page rendered to
-HTML, with a Content Security Policy that lets the page run its own code and
-nothing else."""
+template, its style, its script modules bundled into one script, the core's
+worker script (WebAssembly and the zip library inside) and the list guide
+written for the page rendered to HTML, with a Content Security Policy that
+lets the page run its own code and nothing else."""
 
 import argparse
 import base64
 import hashlib
 import html
+import os
 import re
 import sys
 
@@ -32,6 +33,112 @@ def raw_text_content(text, what):
     if "<!--" in text:
         fail(f"{what} holds '<!--', which would change how the page is read")
     return text
+
+
+# The page's script is written as ES modules, one concept a file, and bundled
+# here into the one inline script the page's policy allows (its hash is the
+# policy's; a page opened from disk cannot load a module file beside it).
+# A module says what it needs in lines of the one form
+#     import { name, other } from './module.js';
+# and what it offers by starting a top-level line with "export function NAME"
+# or "export const NAME" (a binding that never changes, so that a copy of it
+# is the binding itself). Any other import or export is refused rather than
+# half understood. Each module becomes a function run once, in an order where
+# every module comes after the modules it imports; it returns its exports,
+# and its imports become variables bound to them. The entry module is run
+# last. A module the build cannot place fails the build: an import of a file
+# not given, a name its module does not export, an import cycle, or a module
+# given that nothing imports.
+IMPORT = re.compile(r"^import \{([^}\n]*)\} from '\./([a-z][a-z0-9-]*\.js)';$", re.MULTILINE)
+EXPORT = re.compile(r"^export (function|const) ([A-Za-z_$][A-Za-z0-9_$]*)\b", re.MULTILINE)
+MODULE_SYNTAX = re.compile(r"^[ \t]*(import|export)\b.*$", re.MULTILINE)
+
+
+def import_names(text):
+    return [name.strip() for name in text.split(",") if name.strip()]
+
+
+class Module:
+    def __init__(self, path, text):
+        self.path = path
+        self.name = os.path.basename(path)
+        self.imports = []  # (names, module file name), in order
+        for names, source in IMPORT.findall(text):
+            names = import_names(names)
+            bad = [name for name in names if not re.fullmatch(r"[A-Za-z_$][A-Za-z0-9_$]*", name)]
+            if bad or not names:
+                fail(f"{path}: cannot read the import of {source} ({', '.join(bad) or 'no names'})")
+            self.imports.append((names, source))
+        self.exports = [name for _, name in EXPORT.findall(text)]
+        if len(set(self.exports)) != len(self.exports):
+            fail(f"{path}: exports a name twice")
+        rest = EXPORT.sub(lambda m: m.group(1) + " " + m.group(2), IMPORT.sub("", text))
+        other = MODULE_SYNTAX.search(rest)
+        if other:
+            fail(f"{path}: the bundler cannot place '{other.group(0).strip()}'")
+        self.text = text
+
+
+def bundle(entry_path, module_paths):
+    """The entry module and the modules it imports, directly or not, as one script."""
+    modules = {}
+    for path in [entry_path] + module_paths:
+        module = Module(path, read(path))
+        if module.name in modules:
+            fail(f"{path}: two modules named {module.name}")
+        modules[module.name] = module
+    entry = modules[os.path.basename(entry_path)]
+    order = []
+    state = {}  # name -> "placing" or "placed"
+
+    def place(module, chain):
+        if state.get(module.name) == "placed":
+            return
+        if state.get(module.name) == "placing":
+            fail("the page's modules import each other in a cycle: " + " -> ".join(chain + [module.name]))
+        state[module.name] = "placing"
+        for names, source in module.imports:
+            if source not in modules:
+                fail(f"{module.path}: imports {source}, which is not one of the page's modules")
+            missing = [name for name in names if name not in modules[source].exports]
+            if missing:
+                fail(f"{module.path}: {source} does not export {', '.join(missing)}")
+            place(modules[source], chain + [module.name])
+        state[module.name] = "placed"
+        order.append(module)
+
+    place(entry, [])
+    unplaced = sorted(name for name in modules if name not in state)
+    if unplaced:
+        fail(f"no module imports {', '.join(unplaced)}: the page would not run it")
+    if entry.exports:
+        fail(f"{entry.path}: the entry module exports {', '.join(entry.exports)}, which nothing can import")
+
+    def variable(module):
+        return "module_" + re.sub(r"[^A-Za-z0-9]", "_", module.name[:-len(".js")])
+
+    def body(module):
+        def bound(match):
+            source = variable(modules[match.group(2)])
+            return "var " + ", ".join(f"{name} = {source}.{name}" for name in import_names(match.group(1))) + ";"
+
+        return EXPORT.sub(lambda m: m.group(1) + " " + m.group(2), IMPORT.sub(bound, module.text))
+
+    pieces = ["'use strict';\n(function () {\n"]
+    for module in order:
+        if module is entry:
+            pieces.append(f"// ---- {module.name}\n(function () {{\n{body(module)}}}());\n")
+        else:
+            exports = ", ".join(f"{name}: {name}" for name in module.exports)
+            pieces.append(f"// ---- {module.name}\nvar {variable(module)} = (function () {{\n{body(module)}"
+                          f"return {{ {exports} }};\n}}());\n")
+    pieces.append("}());\n")
+    return "".join(pieces)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
 
 
 PART = re.compile(r"^<!-- part: ([a-z0-9-]+) -->\n(.*?)^<!-- end -->\n", re.MULTILINE | re.DOTALL)
@@ -96,18 +203,15 @@ def render_guide(source, path):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "style", "page-script", "worker-script", "zip-script", "zip-licence", "module", "guide",
+    for name in ("template", "style", "page-entry", "worker-script", "zip-script", "zip-licence", "module", "guide",
                  "page-guide", "version", "output"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--page-module", action="append", default=[])
     args = parser.parse_args()
-
-    def read(path):
-        with open(path, encoding="utf-8") as f:
-            return f.read()
 
     template = read(args.template)
     style = read(args.style)
-    page_script = raw_text_content(read(args.page_script), args.page_script)
+    page_script = raw_text_content(bundle(args.page_entry, args.page_module), "the page's script")
     # The worker's own code first: it sets up Module before the module reads it.
     # The zip library's licence asks for its notice wherever its code goes.
     zip_library = "/*! fflate\n" + read(args.zip_licence).replace("*/", "* /") + "*/\n" + read(args.zip_script)

@@ -4,11 +4,14 @@
 // module's memory; every diagnostic goes up as a value through QuvReport,
 // and the lines they name come back as the list holds them through QuvLineText.
 // Building a device list reads many files at once: the worker writes them
-// into the module's file system, and reads the list (or its parts) from it.
+// into the module's file system. The page shows the parts a build would
+// write before it writes them, and then writes just those parts.
 
 #include "app/BuildJob.h"
 #include "app/Job.h"
 #include "app/ListJob.h"
+#include "app/SourceFile.h"
+#include "codelist/BinaryList.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 #include "codelist/TextLineReader.h"
@@ -19,10 +22,13 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <ios>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -38,6 +44,10 @@ EM_JS(void, QuvReport, (const char* kind, int severity, double line, double offs
 EM_JS(void, QuvGame, (const char* title, double groups, double codes, double bytes, const char* sources), {
     Module.quvGame({title: UTF8ToString(title), groups: groups, codes: codes, bytes: bytes,
                     sources: UTF8ToString(sources).split("\n")});
+});
+EM_JS(void, QuvPart, (const char* name, double bytes, const int* games, int count), {
+    Module.quvPart({name: UTF8ToString(name), bytes: bytes,
+                    games: Array.from(HEAP32.subarray(games >> 2, (games >> 2) + count))});
 });
 EM_JS(void, QuvLineText, (double line, const char* text), { Module.quvLineText(line, UTF8ToString(text)); });
 EM_JS(void, QuvKind, (const char* kind, int severity, const char* text), {
@@ -135,8 +145,11 @@ public:
 
 std::string outputName;
 
-// The games of the sources last listed, for the meter to measure the ones chosen.
+// The games of the sources last listed, among which the page chooses, and the sources.
 quv::DeviceListPlan listed;
+std::vector<std::u16string> listedSources;
+// The build the page showed last, which it writes as it was shown.
+quv::BuildPlan planned;
 
 // One path per line.
 std::vector<std::u16string> Lines(const char* text)
@@ -157,6 +170,18 @@ std::optional<Machine> ConsoleOf(int console)
         return static_cast<Machine>(console);
     }
     return std::nullopt;
+}
+
+// The games chosen among those listed: `count` indices, each of a listed game.
+std::vector<std::size_t> ListedIndices(const int* indices, int count)
+{
+    std::vector<std::size_t> games;
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] >= 0 && static_cast<std::size_t>(indices[i]) < listed.Games.size()) {
+            games.push_back(static_cast<std::size_t>(indices[i]));
+        }
+    }
+    return games;
 }
 
 }  // namespace
@@ -212,9 +237,11 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
 EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, double* bytes)
 {
     PageHost host;
-    quv::JobRequest request = quv::RequestFor(quv::JobKind::List, Lines(paths));
+    listedSources = Lines(paths);
+    quv::JobRequest request = quv::RequestFor(quv::JobKind::List, listedSources);
     request.Console = ConsoleOf(console);
     listed = quv::RunList(request, host);
+    planned = {};
     for (const quv::ListedGame& game : listed.Games) {
         std::u16string sources;
         for (const std::u16string& source : game.Merged.Sources) {
@@ -229,32 +256,59 @@ EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, do
     return listed.Console ? static_cast<int>(*listed.Console) : -1;
 }
 
-// The bytes of the device list of the games last listed whose indices are
-// in `chosen`, ascending.
-EMSCRIPTEN_KEEPALIVE double QuvChosenBytes(const int* chosen, int count)
-{
-    std::vector<std::size_t> games;
-    for (int i = 0; i < count; ++i) {
-        if (chosen[i] >= 0 && static_cast<std::size_t>(chosen[i]) < listed.Games.size()) {
-            games.push_back(static_cast<std::size_t>(chosen[i]));
-        }
-    }
-    return static_cast<double>(quv::ChosenListBytes(listed, games));
-}
-
-// Builds the device list at `output` from `paths`, of the games numbered in
-// `games` (one per line, from 1; none for every game). Returns 1 when the
-// list, or every part, was written and nothing was refused on the way.
-EMSCRIPTEN_KEEPALIVE int QuvBuild(const char* paths, int console, const char* games, const char* output, int split)
+// The plan of a build to `output` (a .bin or .txt name) of the games last
+// listed whose indices are in `chosen`, ascending: each part it would write,
+// in order, to QuvPart (a name, the bytes of its binary list and its
+// games), and what the build would say of them; with `split`, whole games
+// in parts OUT-1.bin, OUT-2.bin, ..., each within the limit. A binary list
+// over the limit has no part. Returns the bytes of the list of every chosen
+// game; `*failed` is set when an error was reported.
+EMSCRIPTEN_KEEPALIVE double QuvPlan(const int* chosen, int count, const char* output, int split, int* failed)
 {
     PageHost host;
-    quv::JobRequest request = quv::RequestFor(quv::JobKind::Build, Lines(paths));
-    request.Console = ConsoleOf(console);
-    request.Games = Lines(games);
+    const std::vector<std::size_t> games = ListedIndices(chosen, count);
+    const std::int64_t whole = quv::ChosenListBytes(listed, games);
+    planned = {};
+    *failed = 0;
+    if (!listed.Console || games.empty()) {
+        return static_cast<double>(whole);
+    }
+    quv::JobRequest request = quv::RequestFor(quv::JobKind::Build, listedSources);
+    request.Console = listed.Console;
     request.OutputPath = quv::FromUtf8(output);
     request.Split = split != 0;
-    request.Force = true;  // the worker empties the output's folder first
-    return quv::RunBuild(request, host) == quv::ConversionOutcome::Completed ? 1 : 0;
+    request.Force = true;  // the page replaces nothing: its files are downloads
+    planned = quv::PlanBuild(listed, games, request, host);
+    // A plan with an error writes nothing, so it shows no file either.
+    for (const quv::BuildPart& part : planned.Refused ? std::span<const quv::BuildPart>() : planned.Parts) {
+        std::vector<int> indices(part.Games.begin(), part.Games.end());
+        QuvPart(quv::ToUtf8(part.File.Path).c_str(), static_cast<double>(part.ListBytes), indices.data(),
+                static_cast<int>(indices.size()));
+    }
+    *failed = planned.Refused ? 1 : 0;
+    return static_cast<double>(whole);
+}
+
+// Writes the part `name` of the plan last made, which holds the listed games
+// whose indices are in `games`, through QuvWrite, as it was planned. Returns
+// 0, having written nothing, when the plan was refused or holds no such part.
+EMSCRIPTEN_KEEPALIVE int QuvWritePart(const char* name, const int* games, int count)
+{
+    const std::u16string fileName = quv::FromUtf8(name);
+    const std::vector<std::size_t> indices = ListedIndices(games, count);
+    if (planned.Refused) {
+        return 0;
+    }
+    for (const quv::BuildPart& part : planned.Parts) {
+        if (part.File.Path == fileName && part.Games == indices) {
+            PageOutput pageOutput;
+            std::ostream output(&pageOutput);
+            output.write(part.Contents.data(), static_cast<std::streamsize>(part.Contents.size()));
+            output.flush();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // Each line of the list named in `lines` (ascending line numbers), decoded

@@ -1,0 +1,344 @@
+// Building the one list that goes on the device: the files chosen are read
+// into the games they hold, the user ticks the games to take, the meter
+// follows the bytes of their list, and the plan shows the files a build of
+// them would write (each part's name, games and bytes). リストを作る writes
+// that plan as shown, and offers its files to save. The games, their sizes
+// and the plan come from the core.
+
+import { ConsoleNames, dropZone, saveLink } from './controls.js';
+import { FaultText, end, idle, listen, send, setBusy, start, watch } from './link.js';
+import { addEntries, clearLog } from './log.js';
+
+var MaxListBytes = 32768;
+var Texts = {
+  listing: '読み込み中…',
+  noGames: 'ゲームが見つかりませんでした。',
+  listed: function (games, machine) { return games + '本のゲームが見つかりました（' + machine + '）。入れるゲームを選んで「リストを作る」を押してください。'; },
+  listedWithErrors: '読めなかったファイルがあります（メッセージを見てください）。',
+  gameBox: function (title) { return title + ' を入れる'; },
+  bytes: function (n) { return n.toLocaleString('en-US') + ' Byte'; },
+  meter: function (n) { return n.toLocaleString('en-US') + ' / 32,768 Byte'; },
+  over: function (n) { return '（' + n.toLocaleString('en-US') + ' Byte 多すぎます）'; },
+  notPlanned: '選んだゲームは 32,768 Byte に収まらないため、このままでは作れません。入れるゲームを減らすか、ゲームの切れ目で分けて作ってください。',
+  leftOut: function (titles) {
+    return '1本だけで 32,768 Byte を超えるゲームがあるため、作れません。外してください: ' + titles.join('、');
+  },
+  building: '作成中…',
+  built: function (n) { return n > 1 ? n + '個のファイルに分けて作りました。' : 'リストを作りました。'; },
+  builtWithErrors: '作りましたが、読めなかったファイルかゲームがあります（メッセージを見てください）。',
+  notBuilt: 'リストを作れませんでした（メッセージを見てください）。',
+};
+
+var buildInput = document.getElementById('build-files');
+var buildDrop = document.getElementById('build-drop');
+var buildStatus = document.getElementById('build-status');
+var buildGames = document.getElementById('build-games');
+var gameRows = document.getElementById('game-rows');
+var allGames = document.getElementById('all-games');
+var meter = document.getElementById('meter');
+var meterText = document.getElementById('meter-text');
+var buildName = document.getElementById('build-name');
+var buildExtension = document.getElementById('build-extension');
+var split = document.getElementById('split');
+var planView = document.getElementById('build-plan');
+var partTable = document.getElementById('part-table');
+var partRows = document.getElementById('part-rows');
+var planNote = document.getElementById('plan-note');
+var buildButton = document.getElementById('build');
+var buildSaves = document.getElementById('build-saves');
+
+var building = {
+  files: [], sources: 0, id: 0, busy: false, games: [], boxes: [], machine: -1, urls: [],
+  // The last listing's messages: a build says them again, as the command line's build does.
+  listing: null,
+  planId: 0,   // the plan last asked for
+  plan: null,  // the plan shown: { id, chosen, bytes, parts: [{ name, games, bytes }], failed, diagnostics }
+  writing: null,  // the plan being written
+};
+
+function sayBuild(text) {
+  buildStatus.textContent = text;
+}
+
+function setBuilding(busy) {
+  building.busy = busy;
+  setBusy('build', busy);
+}
+
+function buildConsole() {
+  return Number(document.querySelector('input[name="build-console"]:checked').value);
+}
+
+function buildForm() {
+  return document.querySelector('input[name="build-form"]:checked').value;
+}
+
+function chosenGames() {
+  var chosen = [];
+  building.boxes.forEach(function (box, i) {
+    if (box.checked) {
+      chosen.push(i);
+    }
+  });
+  return chosen;
+}
+
+// The plan on show is the one the choices ask for, and it has something to build.
+function planShown() {
+  return building.plan !== null && building.plan.id === building.planId && building.plan.chosen.length > 0;
+}
+
+function updateBuild() {
+  buildInput.disabled = building.busy;
+  buildButton.disabled = !idle() || !planShown();
+}
+
+function forgetBuilt() {
+  building.urls.forEach(function (url) { URL.revokeObjectURL(url); });
+  building.urls = [];
+  buildSaves.textContent = '';
+  buildSaves.hidden = true;
+}
+
+function outputName() {
+  // A name typed with its extension keeps it once; the kind of list comes from the choice beside it.
+  var base = buildName.value.trim().replace(/\.(bin|txt)$/i, '').replace(/[\\/\u0000-\u001f]/g, '_') || 'quvlist';
+  return base + buildForm();
+}
+
+// What a plan is asked for: the output's name and whether to split.
+function planChoices() {
+  building.planId += 1;
+  return { id: building.planId, name: outputName(), split: split.checked };
+}
+
+// Reads the chosen files (again, when the console choice changes) into the
+// table of their games, and plans a build of them all.
+function listSources() {
+  if (building.files.length === 0) {
+    return;
+  }
+  building.id += 1;
+  setBuilding(true);
+  forgetBuilt();
+  clearLog();
+  gameRows.textContent = '';
+  building.games = [];
+  building.boxes = [];
+  building.listing = null;
+  building.plan = null;
+  buildGames.hidden = true;
+  sayBuild(Texts.listing);
+  building.listedAt = performance.now();
+  send({
+    type: 'list', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
+    plan: planChoices(),
+  });
+}
+
+function chooseSources(list) {
+  if (building.busy || list.length === 0) {
+    return;
+  }
+  building.files = Array.prototype.slice.call(list);
+  building.sources += 1;
+  listSources();
+}
+
+function listed(m) {
+  if (m.id !== building.id) {
+    return;
+  }
+  building.machine = m.machine;
+  building.games = m.games;
+  building.listing = { failed: m.failed, diagnostics: m.diagnostics, hidden: m.hidden };
+  addEntries(m.diagnostics, m.hidden);
+  m.games.forEach(function (game, i) {
+    var row = gameRows.insertRow();
+    var tick = row.insertCell();
+    var box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = true;
+    box.id = 'game-' + i;
+    box.setAttribute('aria-label', Texts.gameBox(game.title));
+    box.addEventListener('change', chosenChanged);
+    tick.appendChild(box);
+    building.boxes.push(box);
+    var title = document.createElement('th');
+    title.scope = 'row';
+    title.textContent = game.title;
+    row.appendChild(title);
+    [game.groups, game.codes].forEach(function (n) {
+      var cell = row.insertCell();
+      cell.className = 'number detail';
+      cell.textContent = String(n);
+    });
+    var size = row.insertCell();
+    size.className = 'number';
+    size.textContent = Texts.bytes(game.bytes);
+    var from = row.insertCell();
+    from.className = 'sources-cell';
+    from.textContent = game.sources.join('、');
+  });
+  allGames.checked = true;
+  buildGames.hidden = m.games.length === 0;
+  var text = m.games.length ? Texts.listed(m.games.length, ConsoleNames[m.machine]) : Texts.noGames;
+  sayBuild(m.failed ? text + ' ' + Texts.listedWithErrors : text);
+  // Choices changed while the files were read ask for a plan of their own.
+  if (m.plan.id === building.planId) {
+    showPlan(m.plan);
+  } else {
+    planAgain();
+  }
+  document.body.dataset.listedMs = String(Math.round(performance.now() - building.listedAt));
+  document.body.dataset.listed = String(building.id);
+  setBuilding(false);
+}
+
+function showBytes(bytes) {
+  // Over the limit, the bar runs past the limit's mark and shows the colour of too much.
+  meter.max = Math.max(bytes, MaxListBytes);
+  meter.value = bytes;
+  meterText.textContent = Texts.meter(bytes) + (bytes > MaxListBytes ? Texts.over(bytes - MaxListBytes) : '');
+  meterText.classList.toggle('over', bytes > MaxListBytes);
+  meterText.dataset.bytes = String(bytes);
+}
+
+// The files a build would write, each with its games and bytes; what the
+// plan leaves out, and why.
+function showPlan(plan) {
+  if (plan.id !== building.planId) {
+    return;
+  }
+  building.plan = plan;
+  showBytes(plan.bytes);
+  partRows.textContent = '';
+  plan.parts.forEach(function (part) {
+    var row = partRows.insertRow();
+    var name = document.createElement('th');
+    name.scope = 'row';
+    name.className = 'part-name';
+    name.textContent = part.name;
+    row.appendChild(name);
+    var games = row.insertCell();
+    games.className = 'part-games';
+    // Each title whole on a line where it fits.
+    part.games.forEach(function (i, n) {
+      var title = document.createElement('span');
+      title.textContent = building.games[i].title + (n + 1 < part.games.length ? '、' : '');
+      games.appendChild(title);
+    });
+    var size = row.insertCell();
+    size.className = 'number';
+    size.textContent = Texts.bytes(part.bytes) + (part.bytes > MaxListBytes ? Texts.over(part.bytes - MaxListBytes) : '');
+    size.classList.toggle('over', part.bytes > MaxListBytes);
+  });
+  // A game over the limit even alone stops the whole build, which writes all of its files or none.
+  var tooLarge = plan.diagnostics.filter(function (d) { return d.kind === 'build-game-too-large'; })
+    .map(function (d) { return d.subject; });
+  partTable.hidden = plan.parts.length === 0;
+  planNote.textContent = tooLarge.length ? Texts.leftOut(tooLarge)
+    : plan.parts.length === 0 ? Texts.notPlanned : '';
+  planNote.hidden = planNote.textContent === '';
+  planView.hidden = plan.chosen.length === 0;
+  updateBuild();
+}
+
+// A new plan for the games ticked, the name and the form: the meter and
+// the plan follow, and what was built of the old plan is gone.
+function planAgain() {
+  var choices = planChoices();
+  forgetBuilt();
+  updateBuild();
+  if (building.listing === null) {
+    return;  // the files are being read; their games are planned once they are listed
+  }
+  choices.type = 'plan';
+  choices.sources = building.sources;
+  choices.files = building.files;
+  choices.console = buildConsole();
+  choices.chosen = chosenGames();
+  send(choices);
+}
+
+function chosenChanged() {
+  var chosen = chosenGames();
+  allGames.checked = chosen.length === building.boxes.length;
+  allGames.indeterminate = chosen.length > 0 && chosen.length < building.boxes.length;
+  planAgain();
+}
+
+// Writes the plan on show, part by part, as it was shown.
+function startBuild() {
+  if (buildButton.disabled || !planShown()) {
+    return;
+  }
+  building.writing = building.plan;
+  setBuilding(true);
+  forgetBuilt();
+  clearLog();
+  sayBuild(Texts.building);
+  building.id += 1;
+  send({
+    type: 'build', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
+    parts: building.writing.parts.map(function (part) { return { name: part.name, games: part.games }; }),
+    plan: { name: building.writing.name, split: building.writing.split, chosen: building.writing.chosen },
+  });
+}
+
+function built(m) {
+  if (m.id !== building.id) {
+    return;
+  }
+  var plan = building.writing;
+  var listing = building.listing;
+  // The messages of the whole build, in the order the command line's build gives them.
+  addEntries(listing.diagnostics.concat(plan.diagnostics, m.diagnostics), listing.hidden);
+  m.outputs.forEach(function (output) {
+    var url = URL.createObjectURL(output.blob);
+    building.urls.push(url);
+    var item = document.createElement('li');
+    item.appendChild(saveLink(url, output.name));
+    buildSaves.appendChild(item);
+  });
+  buildSaves.hidden = m.outputs.length === 0;
+  var ok = m.written && !listing.failed && !plan.failed;
+  sayBuild(m.outputs.length === 0 ? Texts.notBuilt : ok ? Texts.built(m.outputs.length) : Texts.builtWithErrors);
+  document.body.dataset.built = String(m.id);
+  setBuilding(false);
+}
+
+export function setUpBuilder() {
+  watch(updateBuild);
+  listen('listed', listed);
+  listen('planned', showPlan);
+  listen('built', built);
+  listen('build-crashed', function (m) {
+    console.error('quvconv: the worker failed: ' + m.reason);
+    sayBuild(FaultText);
+    end();
+    start();
+    setBuilding(false);
+  });
+
+  buildInput.addEventListener('change', function () {
+    chooseSources(buildInput.files);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('input[name="build-console"]'), function (radio) {
+    radio.addEventListener('change', listSources);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('input[name="build-form"]'), function (radio) {
+    radio.addEventListener('change', function () {
+      buildExtension.textContent = buildForm();
+      planAgain();
+    });
+  });
+  buildName.addEventListener('input', planAgain);
+  split.addEventListener('change', planAgain);
+  allGames.addEventListener('change', function () {
+    building.boxes.forEach(function (box) { box.checked = allGames.checked; });
+    chosenChanged();
+  });
+  buildButton.addEventListener('click', startBuild);
+  dropZone(buildDrop, chooseSources);
+}
