@@ -8,7 +8,6 @@
 #include "app/QuietHost.h"
 #include "app/SourceFile.h"
 #include "app/SystemReason.h"
-#include "cheats/rules/CheatImport.h"
 #include "codelist/BinaryList.h"
 #include "codelist/Catalogue.h"
 #include "codelist/ConversionError.h"
@@ -21,28 +20,6 @@ namespace quv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A user's words as the device would show them, folded as a cheat file's
-// title is (upper case, the device's half-width kana), so that they compare with titles.
-std::u16string DeviceForm(std::u16string_view words)
-{
-    QuietHost quiet;
-    return ImportGame({}, words, Machine::Playstation, {}, quiet).Title;
-}
-
-// The game number a pattern of digits only gives; none for any other pattern.
-std::optional<std::size_t> GameNumber(std::u16string_view pattern)
-{
-    if (pattern.empty() || pattern.size() > 9 ||
-        !std::all_of(pattern.begin(), pattern.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; })) {
-        return std::nullopt;
-    }
-    std::size_t number = 0;
-    for (const char16_t ch : pattern) {
-        number = number * 10 + static_cast<std::size_t>(ch - u'0');
-    }
-    return number;
-}
 
 struct Part {
     std::vector<ListGame> Games;
@@ -189,44 +166,6 @@ void WriteParts(const std::vector<fs::path>& paths, const std::vector<std::strin
 
 }  // namespace
 
-std::optional<std::vector<std::size_t>> SelectGames(std::span<const ListedGame> games,
-                                                    std::span<const std::u16string> patterns, ConversionHost& host)
-{
-    std::vector<bool> chosen(games.size(), patterns.empty());
-    bool missing = false;
-    for (const std::u16string& pattern : patterns) {
-        bool found = false;
-        if (const auto number = GameNumber(pattern)) {
-            found = *number >= 1 && *number <= games.size();
-            if (found) {
-                chosen[*number - 1] = true;
-            }
-        } else {
-            const std::u16string key = MatchKey(DeviceForm(pattern));
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                if (MatchKey(games[i].Merged.Game.Title).find(key) != std::u16string::npos) {
-                    chosen[i] = true;
-                    found = true;
-                }
-            }
-        }
-        if (!found) {
-            host.Report(Diagnostic{.Kind = DiagnosticKind::GameNotFound, .Subject = pattern});
-            missing = true;
-        }
-    }
-    if (missing) {
-        return std::nullopt;
-    }
-    std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        if (chosen[i]) {
-            indices.push_back(i);
-        }
-    }
-    return indices;
-}
-
 std::int64_t ChosenListBytes(const DeviceListPlan& plan, std::span<const std::size_t> chosen)
 {
     if (!plan.Console) {
@@ -246,7 +185,7 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
     const fs::path output(request.OutputPath);
     const auto form = DirectionOfName(request.OutputPath);
     if (!form) {
-        tracked.Report(Diagnostic{.Kind = DiagnosticKind::WrongExtension, .Path = request.OutputPath});
+        tracked.Report(Diagnostic{.Kind = DiagnosticKind::OutputKindUnknown, .Path = request.OutputPath});
         return ConversionOutcome::Failed;
     }
     const bool binary = *form == Direction::BinToTxt;
@@ -255,15 +194,11 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
     if (plan.Outcome == ConversionOutcome::Stopped) {
         return plan.Outcome;
     }
-    if (!plan.Console) {
-        return ConversionOutcome::Failed;
-    }
-    const auto selected = SelectGames(plan.Games, request.Games, tracked);
-    if (!selected) {
+    if (!plan.Console || !plan.Chosen) {
         return ConversionOutcome::Failed;
     }
     std::vector<const ListedGame*> games;
-    for (const std::size_t i : *selected) {
+    for (const std::size_t i : *plan.Chosen) {
         games.push_back(&plan.Games[i]);
     }
 
@@ -288,14 +223,20 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
         return ConversionOutcome::Failed;
     }
     const std::vector<fs::path> paths = PartPaths(output, parts.size(), request.Split);
+    std::vector<std::u16string> names;
+    for (const fs::path& path : paths) {
+        names.push_back(path.u16string());
+    }
+    const std::vector<OutputVerdict> verdicts = JudgeOutputs(names, request.Sources, request.Force);
     const SourceTime time =
         request.Sources.empty() ? SourceTime{}
                                 : ReadModificationTime(fs::path(request.Sources.front().Path)).value_or(SourceTime{});
     std::vector<PlannedOutput> planned;
     std::vector<std::string> contents;
+    Diagnostic written{.Kind = request.Split ? DiagnosticKind::BuildPartsWritten : DiagnosticKind::BuildWritten,
+                       .Path = request.OutputPath};
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        PlannedOutput file{.Path = paths[i].u16string(),
-                           .Verdict = JudgeOutput(paths[i].u16string(), request.Sources, request.Force)};
+        PlannedOutput file{.Path = names[i], .Verdict = verdicts[i]};
         if (!Writable(file, tracked)) {
             return ConversionOutcome::Failed;
         }
@@ -311,6 +252,9 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
         for (const ListGame& game : parts[i].Games) {
             file.Games.push_back(game.Title);
         }
+        written.Value += file.Bytes;
+        written.Games += static_cast<std::int64_t>(file.Games.size());
+        written.Other += (i > 0 ? u"、" : u"") + paths[i].filename().u16string();
         planned.push_back(std::move(file));
     }
     if (request.DryRun) {
@@ -323,6 +267,10 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
         tracked.Report(error.Diagnostic());
         return ConversionOutcome::Failed;
     }
+    if (!request.Split) {
+        written.Other.clear();
+    }
+    tracked.Report(written);
     return ConversionOutcome::Completed;
 }
 

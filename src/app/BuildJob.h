@@ -16,11 +16,6 @@
 
 namespace quv {
 
-// The games `patterns` choose (see JobRequest::Games), in list order; none,
-// with GameNotFound for each pattern that chooses nothing, when one does.
-std::optional<std::vector<std::size_t>> SelectGames(std::span<const ListedGame> games,
-                                                    std::span<const std::u16string> patterns, ConversionHost& host);
-
 // The bytes of the binary list of the chosen games of `plan`, in the order
 // given, header and terminator included: what a build of them would write
 // as one list.
