@@ -40,9 +40,17 @@ std::optional<std::size_t> GameNumber(std::u16string_view pattern)
 // speaks of the chosen games' files only, and of every error.
 class HeldHost final : public ConversionHost {
 public:
-    explicit HeldHost(ConversionHost& inner) : inner_(inner) {}
+    // Without a choice every game is chosen: nothing need wait.
+    HeldHost(ConversionHost& inner, bool hold) : inner_(inner), hold_(hold) {}
     bool PollStop() override { return inner_.PollStop(); }
-    void Report(const Diagnostic& diagnostic) override { held_.push_back(diagnostic); }
+    void Report(const Diagnostic& diagnostic) override
+    {
+        if (hold_) {
+            held_.push_back(diagnostic);
+        } else {
+            inner_.Report(diagnostic);
+        }
+    }
 
     // Passes on every error, and what else names one of the chosen games'
     // files or none; the undecided pairs are said anew for the chosen games.
@@ -70,6 +78,7 @@ public:
 
 private:
     ConversionHost& inner_;
+    bool hold_;
     std::vector<Diagnostic> held_;
 };
 
@@ -159,7 +168,7 @@ DeviceListPlan RunList(const JobRequest& request, ConversionHost& host)
 {
     DeviceListPlan plan;
     FileHost tracked(host, {});
-    HeldHost held(tracked);
+    HeldHost held(tracked, !request.Games.empty());
     ReadSourcesResult read = ReadSources(SourcePaths(request), request.Console, held);
     plan.Console = read.Console;
     if (read.Stopped) {
