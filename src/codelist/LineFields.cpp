@@ -134,7 +134,8 @@ std::int64_t ColumnOf(const ConverterContext& context, std::u16string_view norma
 // between its first 8 and its last 4 characters. An 8+8-digit code is told
 // as such.
 [[gnu::noinline]] void ReportCodeLayout(ConverterContext& context, std::u16string_view normalized,
-                                        std::int64_t lineNumber, const Code& code, SixteenBitWriteTest sixteenBitWrite)
+                                        std::int64_t lineNumber, std::uint32_t address,
+                                        SixteenBitWriteTest sixteenBitWrite)
 {
     const std::u16string_view between = normalized.substr(8, normalized.size() - 12);
     const std::size_t first = between.find_first_not_of(u' ');
@@ -148,11 +149,26 @@ std::int64_t ColumnOf(const ConverterContext& context, std::u16string_view norma
                           std::u16string(normalized.substr(normalized.size() - 4)),
                  .Column = ColumnOf(context, normalized, 8 + first)};
     if (wide.size() == 8 && std::all_of(wide.begin(), wide.end(), IsHexDigit)) {
-        d.Kind = sixteenBitWrite != nullptr && sixteenBitWrite(code.Address) && wide.starts_with(u"0000")
+        d.Kind = sixteenBitWrite != nullptr && sixteenBitWrite(address) && wide.starts_with(u"0000")
                      ? DiagnosticKind::WideCodeSixteenBit
                      : DiagnosticKind::WideCode;
     }
     context.Host.Report(d);
+}
+
+// A code line in any form but the typed one: read as the first 8 and the
+// last 4 characters, with a word when more than spaces stand between them.
+[[gnu::noinline]] std::optional<Code> ParseOtherCodeLine(ConverterContext& context, std::u16string_view normalized,
+                                                         std::int64_t lineNumber, SixteenBitWriteTest sixteenBitWrite)
+{
+    Code code;
+    const auto fields = CutCodeFields(normalized);
+    if (!fields || !ParseCodeFields(fields->Address.data(), fields->Value.data(), code)) {
+        RefuseCodeLine(context, normalized, lineNumber);
+        return std::nullopt;
+    }
+    ReportCodeLayout(context, normalized, lineNumber, code.Address, sixteenBitWrite);
+    return code;
 }
 
 }  // namespace
@@ -263,15 +279,15 @@ NameLine CutNameLine(ConverterContext& context, std::u16string_view normalized, 
 std::optional<Code> ParseCodeLine(ConverterContext& context, std::u16string_view normalized, std::int64_t lineNumber,
                                   SixteenBitWriteTest sixteenBitWrite)
 {
+    // The typed form, 8 digits, a space and 4, is told in one look; every
+    // other form takes the road that also says how it was read.
+    if (normalized.size() != 13 || normalized[8] != u' ') [[unlikely]] {
+        return ParseOtherCodeLine(context, normalized, lineNumber, sixteenBitWrite);
+    }
     Code code;
-    const auto fields = CutCodeFields(normalized);
-    if (!fields || !ParseCodeFields(fields->Address.data(), fields->Value.data(), code)) [[unlikely]] {
+    if (!ParseCodeFields(normalized.data(), normalized.data() + 9, code)) [[unlikely]] {
         RefuseCodeLine(context, normalized, lineNumber);
         return std::nullopt;
-    }
-    // The typed form, 8 digits, a space and 4, is told in one look.
-    if (normalized.size() != 13 || normalized[8] != u' ') [[unlikely]] {
-        ReportCodeLayout(context, normalized, lineNumber, code, sixteenBitWrite);
     }
     return code;
 }
