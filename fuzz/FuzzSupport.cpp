@@ -518,7 +518,9 @@ void CheckCodesAsTyped(const Console& console, std::string_view text, const Conv
             readCodes.push_back(decoded);
         }
     }
-    for (const auto& [lineNumber, line] : collector.Codes) {
+    for (const auto& entry : collector.Codes) {
+        const std::int64_t lineNumber = entry.first;  // named, not bound: a lambda below takes it
+        const std::u16string& line = entry.second;
         const bool told = std::any_of(written.Messages.begin(), written.Messages.end(),
                                       [&](const Diagnostic& d) { return d.Line == lineNumber; });
         if (told) {
