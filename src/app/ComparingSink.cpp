@@ -2,16 +2,42 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace quv {
+namespace {
+
+// How the header line of a text written from a binary list starts.
+constexpr std::string_view HeaderLineStart = "#--- ";
+
+}  // namespace
 
 ComparingSink::ComparingSink(std::streambuf& inner, const std::filesystem::path& existing)
     : inner_(inner), existing_(existing, std::ios::binary), same_(existing_.is_open())
 {
+    // Only the header line a conversion writes is passed over; any other first line may be typed.
+    std::string first;
+    std::getline(existing_, first);
+    if (first.starts_with(HeaderLineStart)) {
+        return;
+    }
+    existing_.clear();
+    existing_.seekg(0);
+    inFirstLine_ = false;
 }
 
 void ComparingSink::Compare(const char* data, std::streamsize count)
 {
+    if (inFirstLine_ && count > 0) {
+        const auto* lineFeed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(count)));
+        if (lineFeed == nullptr) {
+            return;
+        }
+        inFirstLine_ = false;
+        count -= lineFeed + 1 - data;
+        data = lineFeed + 1;
+    }
     if (!same_ || count <= 0) {
         return;
     }
@@ -44,7 +70,7 @@ int ComparingSink::sync()
 bool ComparingSink::SameAsFile()
 {
     // The file must end where the writing did.
-    return same_ && existing_.peek() == std::ifstream::traits_type::eof();
+    return same_ && !inFirstLine_ && existing_.peek() == std::ifstream::traits_type::eof();
 }
 
 }  // namespace quv

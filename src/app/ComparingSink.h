@@ -1,7 +1,10 @@
 #pragma once
 // An output that passes everything on and meanwhile compares it with a file
 // that exists: whether what is written is that file's very bytes, found out
-// while writing, without a second read of either.
+// while writing, without a second read of either. The header line of a text
+// written from a binary list names the list and its time, and changes
+// whenever the list is written anew: a file that starts with one is compared
+// below it.
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +17,8 @@ class ComparingSink final : public std::streambuf {
 public:
     ComparingSink(std::streambuf& inner, const std::filesystem::path& existing);
 
-    // After the last write: whether the file holds exactly what was written.
-    // A file that cannot be read differs.
+    // After the last write: whether the file holds exactly what was written,
+    // its header line aside. A file that cannot be read differs.
     bool SameAsFile();
 
 protected:
@@ -30,6 +33,7 @@ private:
     std::ifstream existing_;
     std::vector<char> scratch_;
     bool same_;
+    bool inFirstLine_ = true;  // of what is written, while the file's header line is passed over
 };
 
 }  // namespace quv

@@ -147,11 +147,19 @@ TEST(CommandLine, ConvertingOverAHandWrittenListKeepsIt)
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"CODES.BIN", "CODES.bak.txt", "CODES.txt"}));
 
-    WriteFile(folder / "CODES.txt", written + "; one more note\r\n");
+    // A list written anew changes only the header line, which names its time: nothing typed is there.
+    SetExampleModificationTime(folder / "CODES.BIN");
+    result = RunCli(folder.Path(), {"CODES.BIN"});
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"CODES.BIN", "CODES.bak.txt", "CODES.txt"}));
+    EXPECT_NE(ReadFile(folder / "CODES.txt").find("1997/10/16"), std::string::npos);
+
+    const std::string rewritten = ReadFile(folder / "CODES.txt");
+    WriteFile(folder / "CODES.txt", rewritten + "; one more note\r\n");
     result = RunCli(folder.Path(), {"CODES.BIN"});
     EXPECT_EQ(result.Err, "CODES.txt: 置き換える前のテキストのリストは内容が違うため、「CODES.bak2.txt」として残しました。\n");
-    EXPECT_EQ(ReadFile(folder / "CODES.bak2.txt"), written + "; one more note\r\n");
-    EXPECT_EQ(ReadFile(folder / "CODES.txt"), written);
+    EXPECT_EQ(ReadFile(folder / "CODES.bak2.txt"), rewritten + "; one more note\r\n");
+    EXPECT_EQ(ReadFile(folder / "CODES.txt"), rewritten);
     EXPECT_EQ(ReadFile(folder / "CODES.bak.txt"), mine);
 }
 
