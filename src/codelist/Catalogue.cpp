@@ -117,6 +117,8 @@ constexpr std::array Rows = {
                  u"既にあるファイルを置き換えます（予定のみで、まだ置き換えていません）。"},
     CatalogueRow{PlanPartSize, "plan-part-size", Note, Nothing, u"{size}Byteのリストになります。"},
     CatalogueRow{PlanPartGame, "plan-part-game", Note, Subject, u"このファイルに入ります。"},
+    CatalogueRow{CheatFileOnlyMasterCodes, "cheat-file-only-master-codes", Warning, Nothing,
+                 u"マスターコードしかなく、オン・オフを選べるコードがないため、ゲームにしませんでした。"},
 };
 
 constexpr bool InEnumerationOrder()

@@ -90,6 +90,8 @@ enum class DiagnosticKind {
     PlanReplaces,
     PlanPartSize,
     PlanPartGame,
+    // Importing: a cheat file whose only codes are master codes is no game.
+    CheatFileOnlyMasterCodes,
     // New kinds go above this line; it only counts them.
     KindCount
 };

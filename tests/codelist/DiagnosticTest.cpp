@@ -153,6 +153,8 @@ const std::vector<TextCase> TextCases = {
      "既にあるファイルを置き換えます（予定のみで、まだ置き換えていません）。"},
     {Full(DiagnosticKind::PlanPartSize), Severity::Note, "20Byteのリストになります。"},
     {Full(DiagnosticKind::PlanPartGame), Severity::Note, "このファイルに入ります。"},
+    {Full(DiagnosticKind::CheatFileOnlyMasterCodes), Severity::Warning,
+     "マスターコードしかなく、オン・オフを選べるコードがないため、ゲームにしませんでした。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)
