@@ -199,10 +199,9 @@ private:
     bool TakenAsMasterCode(const EmulatorCheat& cheat, const std::vector<Variant>& variants) const
     {
         return IsMasterCheatName(cheat.Name) ||
-               std::any_of(variants.begin(), variants.end(), [this](const Variant& variant) {
-                   bool replaced = false;
-                   const std::size_t limit = static_cast<std::size_t>(std::max(console_.MaxNameLength, 0));
-                   return IsMasterCheatName(ShortenName(DeviceParts(variant, replaced), limit, {}).Text);
+               std::any_of(variants.begin(), variants.end(), [](const Variant& variant) {
+                   // A shortened name keeps its start, which is what the rule reads.
+                   return IsMasterCheatName(ToDeviceText(variant.Name()).Text);
                });
     }
 
@@ -255,15 +254,20 @@ private:
             return;
         }
         const std::size_t limit = static_cast<std::size_t>(std::max(console_.MaxNameLength, 0));
-        std::vector<std::vector<std::u16string>> words;
-        words.reserve(named_.size());
-        for (const Named& named : named_) {
-            words.push_back(NameWords(named.Parts.Whole()));
+        // The names are compared only when one of them is too long.
+        const bool tooLong = std::any_of(named_.begin(), named_.end(), [&](const Named& named) {
+            return limit > 0 && named.Parts.Whole().size() > limit;
+        });
+        std::vector<std::vector<std::u16string>> words(named_.size());
+        NameSiblings siblings;
+        for (std::size_t i = 0; tooLong && i < named_.size(); ++i) {
+            words[i] = NameWords(named_[i].Parts.Whole());
+            siblings.Add(words[i]);
         }
         std::vector<DeviceText> names;
         names.reserve(named_.size());
         for (const Named& named : named_) {
-            names.push_back(ShortenName(named.Parts, limit, words));
+            names.push_back(ShortenName(named.Parts, limit, siblings));
         }
         std::map<std::u16string, std::vector<std::size_t>> byName;
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -283,7 +287,7 @@ private:
                                         std::back_inserter(telling));
                 }
                 if (!telling.empty()) {
-                    names[i] = ShortenName(named_[i].Parts, limit, words, telling);
+                    names[i] = ShortenName(named_[i].Parts, limit, siblings, telling);
                 }
             }
         }

@@ -311,7 +311,33 @@ public:
         return out;
     }
 
-    bool Fits() const { return Render().size() <= limit_; }
+    // Render's length, without making the text.
+    std::size_t Length() const
+    {
+        std::size_t length = 0;
+        bool first = true;
+        bool joined = false;
+        bool wasLeaf = false;
+        bool truncated = false;
+        for (const Word& word : words_) {
+            joined = joined || (word.Leaf && !wasLeaf);
+            wasLeaf = word.Leaf;
+            if (!word.Kept) {
+                continue;
+            }
+            if (!first || (joined && HasPrefix())) {
+                length += joined ? joiner_.size() : 1;
+            }
+            const std::size_t shown = std::min(word.Shown, word.Text.size());
+            length += shown;
+            truncated = shown < word.Text.size();
+            first = false;
+            joined = false;
+        }
+        return length + (truncated ? 1 : 0);
+    }
+
+    bool Fits() const { return Length() <= limit_; }
 
     // Bracketed instructions and requirements, unless they name a player.
     void DropBracketedNotes()
@@ -453,7 +479,7 @@ public:
 
     // Whole words, those that tell this name least from the others first,
     // then, where room is left, the most telling of them back.
-    void CutWords(std::span<const std::vector<std::u16string>> siblings, std::span<const std::u16string> keep)
+    void CutWords(const NameSiblings& siblings, std::span<const std::u16string> keep)
     {
         std::vector<std::size_t> order;
         std::vector<double> score(words_.size(), 0.0);
@@ -471,11 +497,11 @@ public:
             }
             if (IsLightWord(core)) {
                 score[i] = -1.0;
-            } else if (!siblings.empty()) {
-                const auto lacking = std::count_if(siblings.begin(), siblings.end(), [&](const auto& words) {
-                    return !std::binary_search(words.begin(), words.end(), core);
-                });
-                score[i] = static_cast<double>(lacking) / static_cast<double>(siblings.size());
+            } else if (siblings.Names > 0) {
+                const auto holding = siblings.Holding.find(core);
+                const std::size_t held = holding == siblings.Holding.end() ? 0 : holding->second;
+                score[i] = static_cast<double>(siblings.Names - std::min(held, siblings.Names)) /
+                           static_cast<double>(siblings.Names);
             }
             // A number says how much or which one: "999 Health", "Stage 3".
             if (std::any_of(core.begin(), core.end(), IsDigit)) {
@@ -673,8 +699,8 @@ std::vector<std::u16string> NameWords(std::u16string_view name)
     return words;
 }
 
-DeviceText ShortenName(const NameParts& name, std::size_t maxLength,
-                       std::span<const std::vector<std::u16string>> siblings, std::span<const std::u16string> keep)
+DeviceText ShortenName(const NameParts& name, std::size_t maxLength, const NameSiblings& siblings,
+                       std::span<const std::u16string> keep)
 {
     DeviceText shortened{name.Whole()};
     if (maxLength == 0 || shortened.Text.size() <= maxLength) {

@@ -4,6 +4,7 @@
 // the cheat does and what tells it from the game's other cheats.
 
 #include <cstddef>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,16 +43,30 @@ struct NameParts {
 // code lists use ("INFINITE" as "INF", "PLAYER 1" as "P1"); then whole words,
 // those that `siblings` (the game's other names, whole) share first and the
 // later before the earlier, a "~" where words went (each of `siblings` is
-// a name's NameWords). The first word, player tags ("P1", "2P") and the
-// words of `keep` always stay. Only
-// a name that is then still too long is cut inside its words.
-DeviceText ShortenName(const NameParts& name, std::size_t maxLength,
-                       std::span<const std::vector<std::u16string>> siblings,
+// counted by NameSiblings). The first word, player tags ("P1", "2P") and the
+// words of `keep` always stay. Only a name that is then still too long is
+// cut inside its words.
+struct NameSiblings;
+DeviceText ShortenName(const NameParts& name, std::size_t maxLength, const NameSiblings& siblings,
                        std::span<const std::u16string> keep = {});
 
 // The words of a device name as ShortenName compares them: without the
 // punctuation around them, sorted, each once.
 std::vector<std::u16string> NameWords(std::u16string_view name);
+
+// The game's names, as how many of them hold each word.
+struct NameSiblings {
+    std::map<std::u16string, std::size_t, std::less<>> Holding;
+    std::size_t Names = 0;
+
+    void Add(std::span<const std::u16string> words)
+    {
+        for (const std::u16string& word : words) {
+            ++Holding[word];
+        }
+        ++Names;
+    }
+};
 
 // Full-width ASCII and the ideographic space as the device characters of the
 // same look.
