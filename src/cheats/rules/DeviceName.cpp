@@ -446,19 +446,23 @@ public:
     // Each abbreviation in turn, on every word it fits, until the name fits.
     void Abbreviate()
     {
+        std::vector<std::u16string_view> cores(words_.size());
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            cores[i] = Core(words_[i].Text);
+        }
         for (const Abbreviation& rule : Abbreviations) {
             if (Fits()) {
                 return;
             }
             for (std::size_t i = 0; i < words_.size(); ++i) {
-                if (!words_[i].Kept || Core(words_[i].Text) != rule.First) {
+                if (!words_[i].Kept || cores[i] != rule.First) {
                     continue;
                 }
                 std::size_t second = i + 1;
                 while (second < words_.size() && !words_[second].Kept) {
                     ++second;
                 }
-                if (!rule.Second.empty() && (second == words_.size() || Core(words_[second].Text) != rule.Second ||
+                if (!rule.Second.empty() && (second == words_.size() || cores[second] != rule.Second ||
                                              words_[second].Leaf != words_[i].Leaf)) {
                     continue;
                 }
@@ -473,6 +477,7 @@ public:
                     text = text.substr(0, start) + std::u16string(rule.Short) + after;
                     words_[second].Kept = false;
                 }
+                cores[i] = Core(text);
             }
         }
     }
