@@ -1,7 +1,6 @@
 #include "cheats/formats/DuckStationCheats.h"
 
 #include "cheats/formats/CheatFileText.h"
-#include "cheats/rules/GameTitle.h"
 #include "codelist/TextCodec.h"
 
 #include <algorithm>
@@ -150,15 +149,7 @@ CheatFile ReadDuckStationCheats(std::string_view bytes)
 
 std::string WriteDuckStationCheats(const ListGame& game)
 {
-    // The header the database writes, "; [ Name (Region) {ID} ]", names the
-    // game as it was: what ends the name there is written full-width.
-    std::u16string title = game.Title;
-    for (char16_t& ch : title) {
-        if (ch == u'{' || ch == u'<') {
-            ch = FullWidth(ch);
-        }
-    }
-    std::string out = "; [ " + ToUtf8(KeptWhole(std::move(title), game.Title, CheatFormat::DuckStation)) + " ]\n\n";
+    std::string out;
     if (!game.MasterCodes.empty()) {
         AppendCheat(out, MasterCheatName, game.MasterCodes);
     }
