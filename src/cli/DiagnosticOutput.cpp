@@ -1,6 +1,7 @@
 #include "cli/DiagnosticOutput.h"
 
 #include "codelist/Catalogue.h"
+#include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ std::string OneLine(const Diagnostic& d, PathShown path)
         text += "（" + ToUtf8(d.Detail) + "）";
     }
     if (!d.Subject.empty()) {
-        text = "「" + ToUtf8(EscapeControls(d.Subject)) + "」: " + text;
+        text = "「" + ToUtf8(d.Subject) + "」: " + text;
     }
     return text;
 }
@@ -88,9 +89,6 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
         object["file"] = file;
         if (d.Line > 0) {
             object["line"] = d.Line;
-        }
-        if (d.Column > 0) {
-            object["column"] = d.Column;
         }
         if (d.Offset >= 0) {
             object["offset"] = d.Offset;
@@ -128,9 +126,6 @@ void PrintDiagnostic(std::ostream& out, OutputForm form, const std::string& file
             out << file;
             if (d.Line > 0) {
                 out << ':' << d.Line << ':';
-                if (d.Column > 0) {
-                    out << d.Column << ':';
-                }
             } else {
                 out << ':';
                 if (d.Offset >= 0) {

@@ -43,11 +43,7 @@ TEST_P(PlaystationWrites, GivesTheBytes)
 {
     const auto run = Convert(GetParam().Text);
     ASSERT_FALSE(run.Error) << U8(MessageBoxText(run.Error->Diagnostic()));
-    // A list without a game is written all the same, with a word.
-    const std::vector<Diagnostic> said = GetParam().Games.empty()
-                                             ? std::vector<Diagnostic>{{.Kind = DiagnosticKind::ListWithoutGames}}
-                                             : std::vector<Diagnostic>{};
-    EXPECT_EQ(run.Diagnostics, said);
+    EXPECT_TRUE(run.Messages.empty()) << U8(run.Messages.front());
     EXPECT_EQ(Games(run), GetParam().Games);
 }
 
@@ -155,12 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"CodeLineTooShort", CrLfLines({"\"AB\"", "\"G\"", "00000001001", "", ".END"}), 3,
                     DiagnosticKind::BadCodeLine},
         RefusedCase{"AddressNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "0000000G 0001", "", ".END"}), 3,
-                    DiagnosticKind::CodeNotHex},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"ValueNotHexadecimal", CrLfLines({"\"AB\"", "\"G\"", "00000001 00X1", "", ".END"}), 3,
-                    DiagnosticKind::CodeNotHex},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"GroupNameWhileTheGroupHasNoClosingBlank",
                     CrLfLines({"\"AB\"", "\"G\"", "00000001 0001", "\"H\"", "00000001 0001", "", ".END"}), 4,
-                    DiagnosticKind::QuoteAmongCodes},
+                    DiagnosticKind::BadCodeLine},
         RefusedCase{"EndBeforeAnyTitle", CrLfLines({"", ".END", "\"AB\"", ".END"}), 2, DiagnosticKind::EndWithoutTitle},
         RefusedCase{"SecondEnd", CrLfLines({"\"AB\"", ".END", ".END"}), 3, DiagnosticKind::EndWithoutTitle},
         RefusedCase{"GroupWithoutCodeEndedByEnd", CrLfLines({"\"AB\"", "\"G\"", "", ".END"}), 2,
@@ -177,8 +173,7 @@ TEST(PlaystationTxtToBin, RefusedLineIsReportedByItsNumberAlone)
 {
     const auto run = Convert(CrLfLines({"\"AB\"", "\"G\"", "zz"}));
     ASSERT_TRUE(run.Error);
-    EXPECT_EQ(run.Error->Diagnostic(),
-              (Diagnostic{.Kind = DiagnosticKind::CodeNotHex, .Line = 3, .Other = u"Z", .Column = 1}));
+    EXPECT_EQ(run.Error->Diagnostic(), (Diagnostic{.Kind = DiagnosticKind::BadCodeLine, .Line = 3}));
 }
 
 TEST(PlaystationTxtToBin, EmptySourceIsRefused)

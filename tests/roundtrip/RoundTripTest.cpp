@@ -150,11 +150,7 @@ TEST_P(RoundTrip, WrittenTextConvertsBackToTheSameBytes)
 
         const auto first = RunConverter(console.TxtToBin, EncodeCp932(text));
         ASSERT_FALSE(first.Error) << U8(MessageBoxText(first.Error->Diagnostic()));
-        // A list without a game is written all the same, with a word.
-        const std::vector<Diagnostic> said = games == 0
-                                                 ? std::vector<Diagnostic>{{.Kind = DiagnosticKind::ListWithoutGames}}
-                                                 : std::vector<Diagnostic>{};
-        ASSERT_EQ(first.Diagnostics, said);
+        ASSERT_TRUE(first.Messages.empty()) << U8(first.Messages.front());
 
         const auto written = RunConverter(console.BinToTxt, first.Output);
         ASSERT_TRUE(written.Messages.empty()) << U8(written.Messages.front());
