@@ -12,6 +12,7 @@
 #include "app/Job.h"
 #include "app/ListJob.h"
 #include "app/SourceFile.h"
+#include "cheats/rules/CheatImport.h"
 #include "codelist/BinaryList.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
@@ -33,6 +34,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -525,14 +527,28 @@ EMSCRIPTEN_KEEPALIVE void QuvEncodeText(const char16_t* text, int length)
 
 // Imports the cheat file the worker wrote at `path` for the console
 // `console` (a Machine) into the list beside it, as the command line's
-// import writes it there. Returns 0 when it wrote nothing (the messages say why).
-EMSCRIPTEN_KEEPALIVE int QuvImport(const char* path, int console)
+// import writes it there: read as `format` (a name import takes; empty,
+// told from the file), the game titled `title` (empty, as the file tells
+// it). Returns 0 when it wrote nothing (the messages say why).
+EMSCRIPTEN_KEEPALIVE int QuvImport(const char* path, int console, const char* format, const char* title)
 {
     PageHost host;
     quv::JobRequest request = quv::RequestFor(quv::JobKind::Import, {quv::FromUtf8(path)});
     request.Console = ConsoleOf(console);
+    if (*format != '\0') {
+        request.Format = quv::ParseCheatFormat(format);
+    }
+    request.Title = quv::FromUtf8(title);
     request.Force = true;  // the page's own folder, emptied before
     return quv::RunImport(request, host) == quv::ConversionOutcome::Completed ? 1 : 0;
+}
+
+// Whether the `size` bytes at `bytes`, from a file named as a text list,
+// are an emulator's cheat file or a listing instead (ePSXe names its cheat
+// files ".txt"): such a file is imported, as a build reads it, not checked as a list.
+EMSCRIPTEN_KEEPALIVE int QuvIsCheatText(const char* bytes, int size)
+{
+    return quv::IsCheatText(std::string_view(bytes, static_cast<std::size_t>(size))) ? 1 : 0;
 }
 
 // The system's text for a refused conversion, for the page to add after its error.

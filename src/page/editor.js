@@ -1,5 +1,6 @@
 // The list editor: a text list opened (or a .bin as its conversion writes
-// it, or a new one), checked by the core in the worker a moment after each
+// it, a cheat file as its import writes it, or a new one; codes pasted from
+// a page are added to it as a game), checked by the core in the worker a moment after each
 // change, its messages marked on their lines and listed below with the
 // log's words and 説明 links, and saved as the .txt it is and the .bin it
 // converts to. The editing itself is CodeMirror's, carried by the page
@@ -34,6 +35,11 @@ var Texts = {
   },
   noBin: 'エラーがあるため .bin は保存できません。エラーを直すと保存できます。',
   noSave: 'シフトJISにない文字があるため保存できません。その文字を書き換えると保存できます。',
+  pasteNoTitle: 'ゲームのタイトルを入力してください。',
+  pasteNoCodes: 'コードを貼り付けてください。',
+  pasteNoConsole: '貼り付けたコードを加えるには、対象ゲーム機で PlayStation か Saturn を選んでください。',
+  pasted: function (title) { return '「' + title + '」をリストの最後に加えました。'; },
+  notPasted: '貼り付けたコードからゲームを作れませんでした（「取り込みのメッセージ」を見てください）。',
   size: function (bytes) { return bytes === null ? '— / 32,768 Byte' : bytes.toLocaleString('en-US') + ' / 32,768 Byte'; },
 };
 var LintSeverity = ['error', 'warning', 'info'];
@@ -49,12 +55,17 @@ var meterText = document.getElementById('edit-meter-text');
 var saves = document.getElementById('edit-saves');
 var importPart = document.getElementById('edit-import-messages');
 var importLog = messageLog(document.getElementById('edit-log-list'));
+var pasteTitle = document.getElementById('edit-paste-title');
+var pasteText = document.getElementById('edit-paste-text');
+var pasteAdd = document.getElementById('edit-paste-add');
+var pasteNote = document.getElementById('edit-paste-note');
 
 var view = null;
 var name = NewListName;
 var version = 0;     // of the text: one more with each change
 var sent = -1;       // the version last sent to be checked, while its check runs
 var checkedVersion = 0;  // the empty editor the page starts with has nothing to check
+var checkedMachine = -1;  // the console the last check read the list as
 var timer = null;
 var openId = 0;
 var urls = [];
@@ -89,7 +100,7 @@ function createView() {
         L.highlightActiveLine(), L.lintGutter(),
         L.keymap.of(L.defaultKeymap.concat(L.historyKeymap)),
         L.EditorView.contentAttributes.of({
-          'aria-label': Texts.editor, spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off',
+          'aria-label': Texts.editor, tabindex: '0', spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off',
         }),
         L.EditorView.updateListener.of(function (update) {
           if (update.docChanged) {
@@ -292,6 +303,43 @@ export function editButton(file, machine) {
   return button;
 }
 
+// Codes pasted from a page, made into a game by the core's import (as a
+// listing, titled as given, for the console chosen or the one the list is
+// read as) and added at the end of the list: nothing written is replaced.
+function addPasted() {
+  var title = pasteTitle.value.trim();
+  var text = pasteText.value;
+  var machine = chosenConsole() >= 0 ? chosenConsole() : checkedMachine;
+  var problem = !title ? Texts.pasteNoTitle : !text.trim() ? Texts.pasteNoCodes : machine < 0 ? Texts.pasteNoConsole : '';
+  pasteNote.textContent = problem;
+  pasteNote.hidden = problem === '';
+  if (problem) {
+    (!title ? pasteTitle : !text.trim() ? pasteText : section.querySelector('input[name="edit-console"]')).focus();
+    return;
+  }
+  openId += 1;
+  say(Texts.checking);
+  send({ type: 'edit-paste', id: openId, title: title, text: text, console: machine });
+}
+
+// The games of an imported list after what the editor holds, or the whole
+// list, header and all, in an empty editor.
+function appendGames(list, title) {
+  var doc = view.state.doc.toString();
+  if (doc.trim() === '') {
+    showText(list, title.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_') + '.txt');
+    return;
+  }
+  var games = list.replace(/^(?:#[^\n]*\n|[ \t]*\n)*/, '');
+  // One blank line between the last game and the new one, as the import writes games apart.
+  var insert = (doc.endsWith('\n\n') ? '' : doc.endsWith('\n') ? '\n' : '\n\n') + games;
+  view.dispatch({
+    changes: { from: doc.length, insert: insert },
+    selection: { anchor: doc.length + insert.length - games.length },
+    scrollIntoView: true,
+  });
+}
+
 function newList() {
   var machine = chosenConsole();
   if (machine < 0) {
@@ -326,9 +374,26 @@ export function setUpEditor() {
     importLog.addAll(m.diagnostics, 0, m.name, true);
     importPart.hidden = m.diagnostics.length === 0;
   });
+  listen('edit-pasted', function (m) {
+    if (m.id !== openId) {
+      return;
+    }
+    if (m.text !== null) {
+      appendGames(m.text, m.name);
+      pasteTitle.value = '';
+      pasteText.value = '';
+    }
+    // What the import made of the paste: lines it skipped, codes it left out.
+    importLog.clear();
+    importLog.addAll(m.diagnostics, 0, m.name, true);
+    importPart.hidden = m.diagnostics.length === 0;
+    say(m.text === null ? Texts.notPasted
+      : Texts.pasted(m.name) + (m.diagnostics.length ? ' ' + Texts.imported(m.diagnostics.length) : ''));
+  });
   listen('edit-checked', function (m) {
     sent = -1;
     checkedVersion = m.id;
+    checkedMachine = m.machine;
     if (m.id === version) {
       showChecked(m);
       section.dataset.unencodable = String(m.unencodable.length);
@@ -363,6 +428,7 @@ export function setUpEditor() {
     }
   });
   newButton.addEventListener('click', newList);
+  pasteAdd.addEventListener('click', addPasted);
   // The list is read as the console chosen: it is checked again.
   section.querySelectorAll('input[name="edit-console"]').forEach(function (radio) {
     radio.addEventListener('change', changed);

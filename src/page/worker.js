@@ -569,7 +569,9 @@ function openInEditor(message) {
   var file = message.file;
   var reply = { type: 'edit-opened', id: message.id, name: file.name, text: null, diagnostics: [], machine: -1 };
   var direction = directionOf(file.name);
-  if (direction === 0) {
+  if (direction === 0 && isCheatText(file)) {
+    importCheats(file, message.console, reply, '', '');
+  } else if (direction === 0) {
     var checked = processFile(file, -1, message.console, true, true);
     var utf8 = checked.diagnostics.filter(function (d) { return d.kind === 'utf8-without-mark' && d.line > 0; });
     reply.machine = checked.machine;
@@ -585,18 +587,48 @@ function openInEditor(message) {
       reply.diagnostics = converted.diagnostics;
     }
   } else if (/\.cht$/i.test(file.name)) {
-    importCheats(file, message.console, reply);
+    importCheats(file, message.console, reply, '', '');
   } else {
     reply.diagnostics = [{ kind: 'wrong-extension', severity: 0, line: 0, offset: -1, text: '', subject: '' }];
   }
   postMessage(reply);
 }
 
-// A cheat file as the list the core's import writes of it, in a folder of
-// the module's file system that is the editor's alone, emptied afterwards.
+// Whether a file named as a text list is a cheat file or a listing instead
+// (ePSXe names its cheat files ".txt"). One the browser will not read is
+// taken for a list, which says so when it is read.
+function isCheatText(file) {
+  var bytes;
+  try {
+    bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file));
+  } catch (e) {
+    return false;
+  }
+  var pointer = _malloc(Math.max(1, bytes.length));
+  HEAPU8.set(bytes, pointer);
+  try {
+    return _QuvIsCheatText(pointer, bytes.length) === 1;
+  } finally {
+    _free(pointer);
+  }
+}
+
+// Codes pasted from a page as the list the core's import writes of them,
+// read as a listing whatever their lines look like, the game titled as given.
+function pasteInEditor(message) {
+  var reply = { type: 'edit-pasted', id: message.id, name: message.title, text: null, diagnostics: [], machine: -1 };
+  var text = '\ufeff' + message.text.replace(/\r?\n/g, '\r\n');
+  importCheats(new File([text], message.title + '.txt', { type: 'text/plain' }), message.console, reply, 'listing', message.title);
+  postMessage(reply);
+}
+
+// A cheat file as the list the core's import writes of it (read as
+// `format`, empty to tell it from the file; titled `title`, empty as the
+// file tells it), in a folder of the module's file system that is the
+// editor's alone, emptied afterwards.
 var ImportFolder = '/editor';
 
-function importCheats(file, choice, reply) {
+function importCheats(file, choice, reply, format, title) {
   if (choice < 0) {
     reply.diagnostics = [{ kind: 'console-unknown', severity: 0, line: 0, offset: -1, text: '', subject: '' }];
     return;
@@ -614,7 +646,9 @@ function importCheats(file, choice, reply) {
   FS.utime(path, file.lastModified, file.lastModified);
   withString(path, function (p) { withString(file.name, function (n) { _QuvNameSource(p, n); }); });
   startList();
-  var written = withString(path, function (p) { return _QuvImport(p, choice); });
+  var written = withString(path, function (p) {
+    return withString(format, function (f) { return withString(title, function (t) { return _QuvImport(p, choice, f, t); }); });
+  });
   reply.diagnostics = current.diagnostics.map(function (d) {
     d.file = d.path === path ? file.name : d.path.replace(ImportFolder + '/', '');
     return d;
@@ -671,6 +705,8 @@ function editorJob(message) {
       openInEditor(message);
     } else if (message.type === 'edit-check') {
       checkInEditor(message);
+    } else if (message.type === 'edit-paste') {
+      pasteInEditor(message);
     }
   } catch (e) {
     // The module cannot be trusted after this: the page starts a new worker.

@@ -1,5 +1,5 @@
 // The page's list editor in real browsers: a list opened from a .txt and
-// from a .bin, a mistake named on its line while it is typed, the .txt and
+// from a .bin, codes pasted from a page added as a game, a mistake named on its line while it is typed, the .txt and
 // .bin it saves checked against the command line, and the editor reached
 // and left by keyboard.
 
@@ -174,6 +174,68 @@ for (const { name: browserName } of browsers) {
       assert.equal(await editorText(page), decodeCp932(fs.readFileSync(path.join(work, 'SLUS-99999.txt'))).replaceAll('\r\n', '\n'));
     });
 
+    test('codes pasted from a page join the list as a game, as the command line imports a listing; an ePSXe .txt opens imported', async (t) => {
+      const work = temporaryFolder(t);
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      const cheats = path.join(here, '..', 'data', 'cheats');
+      const listing = fs.readFileSync(path.join(cheats, 'Pocket Quest listing.txt'), 'utf8');
+      fs.copyFileSync(path.join(cheats, 'Pocket Quest listing.txt'), path.join(work, 'pasted.txt'));
+      execFileSync(cliPath, ['import', '--console', 'ps', '--format', 'listing', '--title', 'Pocket Quest', '-o', 'pq.txt', 'pasted.txt'],
+        { cwd: work, stdio: 'ignore' });
+      const list = decodeCp932(fs.readFileSync(path.join(work, 'pq.txt'))).replaceAll('\r\n', '\n');
+      const games = list.replace(/^(#.*\n)+/, '');
+      const note = () => page.$eval('#edit-paste-note', (n) => n.textContent);
+      const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.name);
+      await page.click('#edit-paste summary');
+
+      // Nothing is added without a title, or, in an empty editor, without a console: the note says
+      // what is missing and the focus goes where it is given.
+      await page.click('#edit-paste-add');
+      assert.deepEqual([await note(), await focused()], ['ゲームのタイトルを入力してください。', 'edit-paste-title']);
+      await page.type('#edit-paste-title', 'Pocket Quest');
+      await page.$eval('#edit-paste-text', (area, text) => { area.value = text; }, listing);
+      await page.click('#edit-paste-add');
+      assert.deepEqual([await note(), await focused()],
+        ['貼り付けたコードを加えるには、対象ゲーム機で PlayStation か Saturn を選んでください。', 'edit-console']);
+
+      // Into the empty editor: the whole list, named after the title.
+      await page.click('input[name="edit-console"][value="0"]');
+      let before = await checkedVersion(page);
+      await page.click('#edit-paste-add');
+      assert.deepEqual(await editorMessages(page, before), []);
+      // The header line names the list written and its time, which differ between the two.
+      const withoutTime = (text) => text.replace(/^#---.*\n/, '');
+      assert.equal(withoutTime(await editorText(page)), withoutTime(list));
+      assert.deepEqual(await page.$$eval('#edit-saves a[download]', (links) => links.map((a) => a.download)),
+        ['Pocket Quest.txt', 'Pocket Quest.bin']);
+
+      // After a list's games, read as the console the list is read as ("自動"): nothing written is replaced.
+      fs.copyFileSync(example, path.join(work, 'game.txt'));
+      await page.click('input[name="edit-console"][value="-1"]');
+      await openInEditor(page, path.join(work, 'game.txt'));
+      const opened = await editorText(page);
+      await page.type('#edit-paste-title', 'Pocket Quest');
+      await page.$eval('#edit-paste-text', (area, text) => { area.value = text; }, listing);
+      before = await checkedVersion(page);
+      await page.click('#edit-paste-add');
+      assert.deepEqual(await editorMessages(page, before), []);
+      assert.equal(await editorText(page), opened.replace(/\n*$/, '\n\n') + games);
+      // The lines it skipped are told beside the editor, under the paste's title.
+      assert.deepEqual(await page.$$eval('#edit-log-list li[data-kind="cheat-line-skipped"]', (items) => items.length), 3);
+      assert.equal(await page.$eval('#edit-import-messages', (part) => part.hidden), false);
+      assert.deepEqual(await page.$$eval('#edit-paste-title, #edit-paste-text', (fields) => fields.map((f) => f.value)), ['', '']);
+      assert.deepEqual(await accessibilityViolations(page), []);
+
+      // ePSXe names its cheat files .txt: such a file opens as its import, not as a list full of errors.
+      fs.copyFileSync(path.join(cheats, 'SLUS_900.01.txt'), path.join(work, 'SLUS_900.01.txt'));
+      await page.click('input[name="edit-console"][value="0"]');
+      await openInEditor(page, path.join(work, 'SLUS_900.01.txt'));
+      execFileSync(cliPath, ['import', '--console', 'ps', 'SLUS_900.01.txt'], { cwd: work, stdio: 'ignore' });
+      const imported = decodeCp932(fs.readFileSync(path.join(work, 'SLUS_900.01.quv.txt'))).replaceAll('\r\n', '\n');
+      assert.equal(withoutTime(await editorText(page)), withoutTime(imported));
+    });
+
     test('characters the device cannot show, or the list cannot hold, are marked where they stand', async (t) => {
       const work = temporaryFolder(t);
       const browser = await launch(t, browserName);
@@ -200,7 +262,8 @@ for (const { name: browserName } of browsers) {
       const before = await checkedVersion(page);
       await page.click('#edit-new');
       await editorMessages(page, before);
-      await page.focus('#edit-new');
+      // The control before the editor: the (closed) paste panel's summary.
+      await page.focus('#edit-paste summary');
       await page.keyboard.press('Tab');
       assert.deepEqual(await page.evaluate(() => [document.activeElement.className.includes('cm-content'),
         document.activeElement.getAttribute('aria-label')]), [true, 'リストの編集']);
