@@ -11,13 +11,8 @@
 #include <sstream>
 
 namespace quv {
-namespace {
-
 namespace fs = std::filesystem;
 
-// Whether a ".txt" source is an emulator's cheat file or a listing rather
-// than a list: ePSXe names its cheat files so. One that cannot be read is
-// a list, and says why when it is read as one.
 bool CheatFileNamedTxt(const std::u16string& path)
 {
     if (FileKindOfName(path) != FileKind::TextList) {
@@ -32,6 +27,8 @@ bool CheatFileNamedTxt(const std::u16string& path)
         return false;
     }
 }
+
+namespace {
 
 // The console the sources are read for, when none was asked for: the first
 // list's that tells it, so that a cheat file, which does not, can follow the lists it is mixed with.

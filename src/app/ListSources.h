@@ -33,6 +33,11 @@ struct ReadSourcesResult {
     bool Stopped = false;
 };
 
+// Whether a source named as a text list (".txt") is an emulator's cheat file
+// or a listing instead: ePSXe names its cheat files so. One that cannot be
+// read is a list, and says why when it is read as one.
+bool CheatFileNamedTxt(const std::u16string& path);
+
 // Reads the sources in order. A source that cannot be read, is neither a
 // list (.txt, .bin) nor a cheat file (.cht), or is a list of another console
 // is reported, naming it, and the others are still read; a list is taken

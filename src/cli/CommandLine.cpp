@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "app/ListSources.h"
 #include "cli/Commands.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
@@ -174,8 +175,11 @@ std::optional<int> ParseGamePatterns(std::string_view command, const SharedOptio
 std::optional<int> RequireConsoleForCheatFiles(std::string_view command, const std::optional<Machine>& console,
                                                const std::vector<std::string>& files)
 {
-    const bool anyList = std::any_of(files.begin(), files.end(),
-                                     [](const std::string& file) { return DirectionOfName(FromUtf8(file)).has_value(); });
+    // An ePSXe cheat file or a listing is named ".txt" as a list is, and tells no console either.
+    const bool anyList = std::any_of(files.begin(), files.end(), [](const std::string& file) {
+        const std::u16string path = FromUtf8(file);
+        return DirectionOfName(path).has_value() && !CheatFileNamedTxt(path);
+    });
     if (console || anyList) {
         return std::nullopt;
     }

@@ -431,6 +431,9 @@ const std::vector<MessageCase> MessageCases = {
      "quvconv-cli list: --console を指定してください（チートファイルはゲーム機を書いていないため）。\n"},
     {"CheatFilesWithoutAConsoleInBuild", {"build", "-o", "quv.bin", "Tekken 3 (USA) (GameShark).cht"}, 2,
      "quvconv-cli build: --console を指定してください（チートファイルはゲーム機を書いていないため）。\n"},
+    // ePSXe names its cheat files as lists are named: they tell no console either.
+    {"AnEpsxeFileNamedTxtWithoutAConsoleInList", {"list", "SLUS_900.01.txt"}, 2,
+     "quvconv-cli list: --console を指定してください（チートファイルはゲーム機を書いていないため）。\n"},
     {"CheatFilesWithoutAConsoleInImport", {"import", "Tekken 3 (USA) (GameShark).cht"}, 2,
      "quvconv-cli import: --console を指定してください。\n使い方は quvconv-cli import --help で表示します。\n"},
     {"ARepeatedOptionSaysSo", {"list", "--console", "ps", "--console", "ss", "Tekken 3 (USA) (GameShark).cht"}, 2,
@@ -470,6 +473,7 @@ TEST_P(BuildMessages, AreWhatANewUserNeeds)
     WriteFile(folder / "Other (Japan) (GameShark).cht", OneCheat);
     WriteFile(folder / "SLUS-00402.cht",
               "; CHTDB: ; [ Tekken 3 (USA) {SLUS-00402} ]\n\n[P1 Health]\nType = Gameshark\n800A9A7C 00A0\n");
+    WriteFile(folder / "SLUS_900.01.txt", "#Infinite HP\r\n8009C3E0 03E7\r\n");
     const auto before = folder.Entries();
     const auto result = RunCli(folder.Path(), row.Arguments);
     EXPECT_EQ(result.ExitCode, row.ExitCode);
