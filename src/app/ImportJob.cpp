@@ -11,7 +11,6 @@
 #include "consoles/FileKinds.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace quv {
 namespace {
@@ -22,12 +21,11 @@ namespace fs = std::filesystem;
 std::string ReadWholeFile(const std::u16string& path)
 {
     SourceFile source{fs::path(path)};
-    std::ostringstream bytes;
-    bytes << source.Stream().rdbuf();
+    std::string bytes = ReadRest(source.Stream());
     if (source.Stream().bad()) {
         throw ConversionError::SourceUnreadable(SystemReason(source.LastError()));
     }
-    return std::move(bytes).str();
+    return bytes;
 }
 
 // The first source's name with ".txt"; an ePSXe file or a listing, which

@@ -8,7 +8,6 @@
 #include "codelist/ConversionError.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace quv {
 namespace fs = std::filesystem;
@@ -20,9 +19,7 @@ bool CheatFileNamedTxt(const std::u16string& path)
     }
     try {
         SourceFile source{fs::path(path)};
-        std::ostringstream bytes;
-        bytes << source.Stream().rdbuf();
-        return IsCheatText(std::move(bytes).str());
+        return IsCheatText(ReadRest(source.Stream()));
     } catch (const ConversionError&) {
         return false;
     }
@@ -70,10 +67,8 @@ public:
     ListGame CheatGame(const std::u16string& path, GameIdentity& identity)
     {
         PlannedSource source(JobSource{.Path = path}, Direction::TxtToBin, console_);
-        std::ostringstream bytes;
-        bytes << source.Stream().rdbuf();
+        const std::string text = ReadRest(source.Stream());
         source.CheckRead();
-        const std::string text = std::move(bytes).str();
         const CheatFormat format = DetectCheatFormat(text);
         CheatFile file = ReadCheatFile(text, format);
         ReportRemarks(file, path, host_);

@@ -140,6 +140,16 @@ std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path
 
 #endif
 
+std::string ReadRest(std::istream& stream)
+{
+    std::string bytes;
+    char block[4096];
+    while (stream.read(block, sizeof block) || stream.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(stream.gcount()));
+    }
+    return bytes;
+}
+
 SourceFile::SourceFile(const std::filesystem::path& path) : descriptor_(OpenForReading(path)) {}
 
 SourceFile::~SourceFile()

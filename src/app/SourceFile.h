@@ -8,11 +8,18 @@
 #include <istream>
 #include <optional>
 #include <streambuf>
+#include <string>
 
 namespace quv {
 
 // The file's last modification in local time; none when it cannot be read.
 std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path);
+
+// What is left of `stream`, read in blocks: copying a stream's buffer into
+// another byte by byte costs the page's WebAssembly, before the browser has
+// optimised it, more than the rest of reading a cheat file. A read that
+// fails leaves the stream bad.
+std::string ReadRest(std::istream& stream);
 
 class SourceFile {
 public:

@@ -339,7 +339,16 @@ function listed(m) {
   } else {
     planAgain();
   }
-  document.body.dataset.listedMs = String(Math.round(performance.now() - building.listedAt));
+  // Two times from the files chosen: to the table put in, and to it drawn on
+  // the screen, which is what a person waits for; the style and layout of a
+  // long table come after the first.
+  var listedAt = building.listedAt;
+  document.body.dataset.listedMs = String(Math.round(performance.now() - listedAt));
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      document.body.dataset.shownMs = String(Math.round(performance.now() - listedAt));
+    }, 0);
+  });
   document.body.dataset.listed = String(building.id);
   setBuilding(false);
   if (m.changed) {

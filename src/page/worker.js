@@ -84,6 +84,7 @@ var Module = {
     postMessage({ type: 'ready', kinds: kinds });
     var waiting = queue;
     queue = [];
+    later({ type: 'warm-up' });
     waiting.forEach(later);
   },
 };
@@ -507,6 +508,10 @@ function handle(message) {
   if (message.type.indexOf('edit-') === 0) {
     return editorJob(message);
   }
+  if (message.type === 'warm-up') {
+    warmUp();
+    return;
+  }
   if (message.type === 'describe') {
     postMessage({ type: 'described', id: message.id, files: describe(message.names) });
     return;
@@ -712,6 +717,48 @@ function editorJob(message) {
     // The module cannot be trusted after this: the page starts a new worker.
     postMessage({ type: 'edit-crashed', reason: String(e) + (e.errno ? ' (errno ' + e.errno + ')' : '') });
     throw e;
+  }
+}
+
+// Chromium runs the module's code unoptimised at first, and optimises a
+// function in the background only once it has run for a while: the first
+// list of a few hundred cheat files would run unoptimised nearly throughout,
+// several times slower than the next. While the person chooses their files,
+// the worker lists a few made-up ones, the code that reads and plans a
+// device list gets optimised, and the person's first list runs nearly as fast
+// as the next.
+var WarmUpFolder = '/warm-up';
+
+function warmUp() {
+  FS.mkdir(WarmUpFolder);
+  var paths = [];
+  for (var file = 0; file < 24; file++) {
+    var text = 'cheats = 8\n\n';
+    for (var c = 0; c < 8; c++) {
+      var codes = [];
+      for (var line = 0; line <= c % 4; line++) {
+        var address = (c === 0 ? 0xD0000000 : 0x80000000) + ((file * 7919 + c * 104729 + line * 1299709) & 0x1FFFFE);
+        codes.push(address.toString(16).toUpperCase() + ' ' + ((file * 31 + c * 17 + line) & 0xFFFF).toString(16).toUpperCase().padStart(4, '0'));
+      }
+      text += 'cheat' + c + '_desc = "' + (c === 0 ? 'Master Code' : 'Infinite Item ' + c) + '"\n' +
+        'cheat' + c + '_code = "' + codes.join('+') + '"\ncheat' + c + '_enable = false\n\n';
+    }
+    var path = WarmUpFolder + '/SLUS-' + String(90000 + file) + '.cht';
+    FS.writeFile(path, text);
+    paths.push(path);
+  }
+  try {
+    startList();
+    var results = _malloc(16);
+    withString(paths.join('\n'), function (joined) { _QuvList(joined, 0, results, results + 8); });
+    _free(results);
+    plan({ id: -1, name: 'quvlist.bin', split: false }, current.games.map(function (game, i) { return i; }));
+  } finally {
+    // Nothing of it stays: the next job lists the person's files anew.
+    listedFor = null;
+    plannedFor = null;
+    current = null;
+    removeTree(WarmUpFolder);
   }
 }
 

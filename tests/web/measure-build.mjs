@@ -1,9 +1,10 @@
 // Measures the page's device-list builder against the command-line program
 // on the same files, in one run on this machine: the time from choosing 200
-// generated cheat files to the table of their games shown (as the page
-// itself times it, reading the files included), against a whole
-// `quvconv-cli list` process over the same files; best of RUNS each, in
-// Chromium and Firefox ESR.
+// generated cheat files to the table of their games put in the page, and to
+// it drawn on the screen after its style and layout (as the page itself
+// times them, reading the files included), against a whole `quvconv-cli
+// list` process over the same files; best of RUNS each, in Chromium and
+// Firefox ESR.
 //   node measure-build.mjs PAGE CLI GENCHEATS [RUNS]
 
 import { execFileSync } from 'node:child_process';
@@ -45,11 +46,13 @@ function launchOptions(name, profile) {
 }
 
 const pageBest = {};
+const shownBest = {};
 let games = 0;
 for (const name of ['chromium', 'firefox']) {
   const browserProfile = fs.mkdtempSync(path.join(profile, `${name}-`));
   const browser = await puppeteer.launch(launchOptions(name, browserProfile));
   pageBest[name] = Infinity;
+  shownBest[name] = Infinity;
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path.resolve(pagePath)).href);
@@ -59,6 +62,8 @@ for (const name of ['chromium', 'firefox']) {
     await input.uploadFile(...files);
     await page.waitForFunction(() => document.body.dataset.listed, { timeout: 120000 });
     pageBest[name] = Math.min(pageBest[name], Number(await page.evaluate(() => document.body.dataset.listedMs)));
+    await page.waitForFunction(() => document.body.dataset.shownMs, { timeout: 120000 });
+    shownBest[name] = Math.min(shownBest[name], Number(await page.evaluate(() => document.body.dataset.shownMs)));
     games = await page.$$eval('#game-rows tr', (rows) => rows.length);
     await page.close();
   }
@@ -68,6 +73,6 @@ fs.rmSync(work, { recursive: true, force: true });
 fs.rmSync(profile, { recursive: true, force: true });
 console.log(`200 cheat files (${games} games in the table), best of ${runs}:`);
 for (const [name, best] of Object.entries(pageBest)) {
-  console.log(`${name}: chosen -> table ${best} ms; quvconv-cli list ${cliBest.toFixed(0)} ms; ` +
-    `ratio ${(best / cliBest).toFixed(2)}`);
+  console.log(`${name}: chosen -> table ${best} ms, -> drawn ${shownBest[name]} ms; ` +
+    `quvconv-cli list ${cliBest.toFixed(0)} ms; ratio ${(best / cliBest).toFixed(2)}, drawn ${(shownBest[name] / cliBest).toFixed(2)}`);
 }
