@@ -37,6 +37,9 @@ struct JobSource {
     // time, read instead of the file.
     std::istream* Stream = nullptr;
     SourceTime Modified{};
+    // List and build: a cheat file of this format whatever its name and
+    // lines look like (codes the page was given as a pasted listing).
+    std::optional<CheatFormat> Format{};
 };
 
 struct JobRequest {

@@ -168,7 +168,7 @@ DeviceListPlan RunList(const JobRequest& request, ConversionHost& host)
     DeviceListPlan plan;
     FileHost tracked(host, {});
     HeldHost held(tracked, !request.Games.empty());
-    ReadSourcesResult read = ReadSources(SourcePaths(request), request.Console, held);
+    ReadSourcesResult read = ReadSources(request.Sources, request.Console, held);
     plan.Console = read.Console;
     if (read.Stopped) {
         held.Release({}, true);

@@ -29,10 +29,11 @@ namespace {
 
 // The console the sources are read for, when none was asked for: the first
 // list's that tells it, so that a cheat file, which does not, can follow the lists it is mixed with.
-std::optional<Machine> FirstListConsole(std::span<const std::u16string> paths)
+std::optional<Machine> FirstListConsole(std::span<const JobSource> sources)
 {
-    for (const std::u16string& path : paths) {
-        if (!DirectionOfName(path) || CheatFileNamedTxt(path)) {
+    for (const JobSource& source : sources) {
+        const std::u16string& path = source.Path;
+        if (!DirectionOfName(path) || source.Format || CheatFileNamedTxt(path)) {
             continue;
         }
         try {
@@ -64,12 +65,12 @@ public:
 
     // A cheat file's one game, titled as an import titles it (GameTitle), and
     // what tells its disc (CheatFileIdentity).
-    ListGame CheatGame(const std::u16string& path, GameIdentity& identity)
+    ListGame CheatGame(const std::u16string& path, std::optional<CheatFormat> given, GameIdentity& identity)
     {
         PlannedSource source(JobSource{.Path = path}, Direction::TxtToBin, console_);
         const std::string text = ReadRest(source.Stream());
         source.CheckRead();
-        const CheatFormat format = DetectCheatFormat(text);
+        const CheatFormat format = given.value_or(DetectCheatFormat(text));
         CheatFile file = ReadCheatFile(text, format);
         ReportRemarks(file, path, host_);
         const std::u16string stem = fs::path(path).stem().u16string();
@@ -85,12 +86,13 @@ private:
 
 }  // namespace
 
-ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::optional<Machine> console,
+ReadSourcesResult ReadSources(std::span<const JobSource> sources, std::optional<Machine> console,
                               ConversionHost& host)
 {
     ReadSourcesResult result;
-    result.Console = console ? console : FirstListConsole(paths);
-    for (const std::u16string& path : paths) {
+    result.Console = console ? console : FirstListConsole(sources);
+    for (const JobSource& given : sources) {
+        const std::u16string& path = given.Path;
         FileHost named(host, path);
         if (named.PollStop()) {
             result.Stopped = true;
@@ -98,7 +100,7 @@ ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::option
         }
         SourceGames source{path, {}};
         try {
-            const bool cheatText = CheatFileNamedTxt(path);
+            const bool cheatText = given.Format || CheatFileNamedTxt(path);
             const bool list = DirectionOfName(path).has_value() && !cheatText;
             if (!list && !cheatText && FileKindOfName(path) != FileKind::CheatFile) {
                 throw ConversionError(Diagnostic{.Kind = DiagnosticKind::SourceKindUnknown});
@@ -112,7 +114,7 @@ ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::option
             if (!list) {
                 // A file without a code the device can hold has said so; a game of only a title would waste bytes.
                 GameIdentity identity;
-                ListGame game = reader.CheatGame(path, identity);
+                ListGame game = reader.CheatGame(path, given.Format, identity);
                 if (!game.Groups.empty() || !game.MasterCodes.empty()) {
                     source.Games.push_back(std::move(game));
                     source.Identities.push_back(std::move(identity));

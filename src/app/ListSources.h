@@ -3,6 +3,7 @@
 // the games a device list is built from: a list through the console's own
 // converters, a cheat file by the cheat -> group rules, one game per file.
 
+#include "app/JobRequest.h"
 #include "consoles/Consoles.h"
 #include "cheats/rules/GameIdentity.h"
 #include "cheats/rules/ListGame.h"
@@ -42,7 +43,7 @@ bool CheatFileNamedTxt(const std::u16string& path);
 // list (.txt, .bin) nor a cheat file (.cht), or is a list of another console
 // is reported, naming it, and the others are still read; a list is taken
 // whole or not at all. Warnings go to the host, naming their source.
-ReadSourcesResult ReadSources(std::span<const std::u16string> paths, std::optional<Machine> console,
+ReadSourcesResult ReadSources(std::span<const JobSource> sources, std::optional<Machine> console,
                               ConversionHost& host);
 
 }  // namespace quv

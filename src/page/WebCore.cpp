@@ -316,14 +316,22 @@ EMSCRIPTEN_KEEPALIVE int QuvProcess(const char* name, int console, int check, in
 }
 
 // The games a device list built from `paths` (files the worker wrote, one
-// per line) would hold, each to QuvGame, in order. `console` as for
-// QuvProcess. Returns the console the games are for, or -1; `*failed` is set
-// when an error was reported, and `*bytes` to the list of every game.
-EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, int console, int* failed, double* bytes)
+// per line) would hold, each to QuvGame, in order; those of them also in
+// `listings` are codes pasted as a listing, read as one whatever their lines
+// look like. `console` as for QuvProcess. Returns the console the games are
+// for, or -1; `*failed` is set when an error was reported, and `*bytes` to
+// the list of every game.
+EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, const char* listings, int console, int* failed, double* bytes)
 {
     PageHost host;
     listedSources = Lines(paths);
     quv::JobRequest request = quv::RequestFor(quv::JobKind::List, listedSources);
+    const std::vector<std::u16string> pasted = Lines(listings);
+    for (quv::JobSource& source : request.Sources) {
+        if (std::find(pasted.begin(), pasted.end(), source.Path) != pasted.end()) {
+            source.Format = quv::CheatFormat::Listing;
+        }
+    }
     request.Console = ConsoleOf(console);
     listed = quv::RunList(request, host);
     planned = {};

@@ -79,6 +79,8 @@ var pasteText = document.getElementById('paste-text');
 var pasteAdd = document.getElementById('paste-add');
 var pasteNote = document.getElementById('paste-note');
 var messages = messageLog(document.getElementById('build-log-list'));
+// The files made of pasted codes: read as a listing whatever their lines look like.
+var pastedFiles = new WeakSet();
 
 var building = {
   files: [], sources: 0, id: 0, busy: false, games: [], boxes: [], machine: -1, urls: [],
@@ -162,7 +164,7 @@ function sourcesFor(message) {
   if (!sent || sent.sources !== building.sources || sent.worker !== workerNumber()) {
     message.blob = new Blob(building.files);
     message.files = building.files.map(function (file) {
-      return { name: file.name, size: file.size, lastModified: file.lastModified };
+      return { name: file.name, size: file.size, lastModified: file.lastModified, listing: pastedFiles.has(file) };
     });
     building.sent = { sources: building.sources, worker: workerNumber() };
   }
@@ -227,7 +229,9 @@ function addPasted() {
     return;
   }
   var name = title.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_') + '.txt';
-  addSources([new File(['\ufeff' + text.replace(/\r?\n/g, '\r\n')], name, { type: 'text/plain' })]);
+  var pasted = new File(['\ufeff' + text.replace(/\r?\n/g, '\r\n')], name, { type: 'text/plain' });
+  pastedFiles.add(pasted);
+  addSources([pasted]);
   pasteText.value = '';
   pasteTitle.value = '';
 }
@@ -446,6 +450,7 @@ function startBuild() {
   building.listedAt = performance.now();
   send({
     type: 'build', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
+    listings: building.files.map(function (file) { return pastedFiles.has(file); }),
     parts: building.writing.parts.map(function (part) { return { name: part.name, games: part.games }; }),
     plan: {
       id: building.writing.id, name: building.writing.name, split: building.writing.split,

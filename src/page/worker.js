@@ -222,7 +222,7 @@ function zipOutputs(outputs) {
 // /sources/N/ (one folder each, so that two files of one name stay apart).
 // Paths in messages go back as the names.
 var SourcesFolder = '/sources';
-var sources = { id: -1, paths: [], names: {}, contents: [] };
+var sources = { id: -1, paths: [], names: {}, listings: [], contents: [] };
 
 function removeTree(path) {
   if (!FS.analyzePath(path).exists) {
@@ -309,19 +309,20 @@ function writeSources(id, message, again) {
       if (changed.length === 0) {
         return {};
       }
-      writeFiles(id, files, contents);
+      writeFiles(id, files, contents, message.listings);
       listedFor = null;
       return { changed: changed.map(function (file) { return file.name; }) };
     }
-    writeFiles(id, files, contents);
+    writeFiles(id, files, contents, message.listings);
     return {};
   });
 }
 
-function writeFiles(id, files, contents) {
+// `listings[i]`, or the file's own `listing`, says the file is pasted codes.
+function writeFiles(id, files, contents, listings) {
   removeTree(SourcesFolder);
   FS.mkdir(SourcesFolder);
-  sources = { id: -1, paths: [], names: {}, contents: contents };
+  sources = { id: -1, paths: [], names: {}, listings: [], contents: contents };
   _QuvForgetSourceNames();
   files.forEach(function (file, i) {
     var folder = SourcesFolder + '/' + i;
@@ -329,6 +330,9 @@ function writeFiles(id, files, contents) {
     FS.mkdir(folder);
     sources.paths.push(path);
     sources.names[path] = file.name;
+    if (file.listing || (listings && listings[i])) {
+      sources.listings.push(path);
+    }
     withString(path, function (p) { withString(file.name, function (n) { _QuvNameSource(p, n); }); });
     if (contents[i] !== null) {
       FS.writeFile(path, contents[i]);
@@ -373,7 +377,9 @@ function runList(message) {
   startList();
   var results = _malloc(16);
   var machine = withString(sources.paths.join('\n'), function (paths) {
-    return _QuvList(paths, message.console, results, results + 8);
+    return withString(sources.listings.join('\n'), function (listings) {
+      return _QuvList(paths, listings, message.console, results, results + 8);
+    });
   });
   var listed = { machine: machine, failed: HEAP32[results >> 2] !== 0, bytes: HEAPF64[(results + 8) >> 3] };
   _free(results);
@@ -750,7 +756,9 @@ function warmUp() {
   try {
     startList();
     var results = _malloc(16);
-    withString(paths.join('\n'), function (joined) { _QuvList(joined, 0, results, results + 8); });
+    withString(paths.join('\n'), function (joined) {
+      withString('', function (none) { _QuvList(joined, none, 0, results, results + 8); });
+    });
     _free(results);
     plan({ id: -1, name: 'quvlist.bin', split: false }, current.games.map(function (game, i) { return i; }));
   } finally {

@@ -131,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"TextListWithoutQuotes", "GAME\r\nHP\r\n8009C3E0 03E7\r\n.END\r\n", CheatFormat::Listing, false}),
     CaseName{});
 
+// Names in quotes, as posts give them: the quotes are not the name's.
+TEST(CheatListing, QuotesAroundANameAreNotItsOwn)
+{
+    const CheatFile file = ReadCheatListing("\"Infinite HP\"\n8009C3E0 03E7\n\" Max Money \"\n800A0000 FFFF\n\"\"\n800A0002 0001\n");
+    ASSERT_EQ(file.Cheats.size(), 3u);
+    EXPECT_EQ(file.Cheats[0].Name, u"Infinite HP");
+    EXPECT_EQ(file.Cheats[1].Name, u"Max Money");
+    EXPECT_EQ(file.Cheats[2].Name, u"\"\"");
+}
+
 struct WrittenCase {
     std::string Name;
     CheatFormat Format;

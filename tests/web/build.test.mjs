@@ -274,6 +274,24 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       execFileSync(cliPath, ['build', '-o', path.join(work, 'expected.bin'), 'mine.txt', 'POCKET QUEST.txt'],
         { cwd: work, stdio: 'ignore' });
       assert.deepEqual(await download(page, 'quvlist.bin'), fs.readFileSync(path.join(work, 'expected.bin')));
+
+      // Names in quotes, as posts often give them, look like a list's lines: pasted, they are still a
+      // listing (read as the command line's import of a listing reads them), not a list with errors.
+      const quoted = '"Infinite HP"\n8009C3E0 03E7\n\n"Max Money"\n800A0000 FFFF\n';
+      fs.writeFileSync(path.join(work, 'quoted.txt'), quoted);
+      execFileSync(cliPath, ['import', '--console', 'ps', '--format', 'listing', '--title', 'QUOTED', '-o', 'QUOTED-list.txt', 'quoted.txt'],
+        { cwd: work, stdio: 'ignore' });
+      await page.type('#paste-title', 'QUOTED');
+      await page.$eval('#paste-text', (area, text) => { area.value = text; }, quoted);
+      const again = await page.evaluate(() => document.body.dataset.listed || '');
+      await page.click('#paste-add');
+      await page.waitForFunction((previous) => (document.body.dataset.listed || '') !== previous, {}, again);
+      assert.deepEqual((await logEntries(page)).filter((e) => e.startsWith('QUOTED.txt')), [], 'nothing said of the quoted names but');
+      assert.deepEqual((await gameRows(page)).map((row) => row.title), ['TEST', 'POCKET QUEST', 'QUOTED']);
+      await build(page);
+      execFileSync(cliPath, ['build', '-o', path.join(work, 'expected-quoted.bin'), 'mine.txt', 'POCKET QUEST.txt', 'QUOTED-list.txt'],
+        { cwd: work, stdio: 'ignore' });
+      assert.deepEqual(await download(page, 'quvlist.bin'), fs.readFileSync(path.join(work, 'expected-quoted.bin')));
       assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
     });
 

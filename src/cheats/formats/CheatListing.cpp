@@ -11,6 +11,12 @@ std::optional<CheatNameLine> ListingName(std::string_view line)
     if (IsCodeLike(line)) {
         return std::nullopt;
     }
+    // Posts often quote a cheat's name ("Infinite HP"); the quotes are no
+    // part of it. A name the device shows never holds '"', so a listing
+    // written here never starts and ends with one.
+    if (line.size() > 2 && line.front() == '"' && line.back() == '"') {
+        line = TrimSpaces(line.substr(1, line.size() - 2));
+    }
     return CheatNameLine{FromUtf8(line), false};
 }
 
