@@ -155,20 +155,41 @@ function outputName() {
   return base + buildForm();
 }
 
-// The files of the sources for the worker, when it does not have them yet:
-// one blob of them all and each one's name, size and time. Handing over a
-// few hundred files one by one costs Chromium more than reading them.
-function sourcesFor(message) {
+// Every chosen file's bytes as the browser reads it now, or null for a file
+// it no longer reads (one changed on disk since it was chosen). Each file is
+// read on its own, the reads side by side; nothing asks for a file's size
+// or time, which costs Chromium a request of its own for each file.
+function readSources(files) {
+  return Promise.all(files.map(function (file) {
+    return file.arrayBuffer().catch(function () { return null; });
+  }));
+}
+
+// Messages go to the worker in the order they were made, also when one
+// waits for the files to be read first.
+var outgoing = Promise.resolve();
+
+// Sends `message` with the sources, read anew, when the worker does not
+// have them yet, or always with `again` (a build reads every file again).
+// Each file goes as its name, whether it holds pasted codes and its bytes;
+// only the first carries its time, the one a list built as text shows.
+function sendWithSources(message, again) {
   message.sources = building.sources;
   var sent = building.sent;
-  if (!sent || sent.sources !== building.sources || sent.worker !== workerNumber()) {
-    message.blob = new Blob(building.files);
-    message.files = building.files.map(function (file) {
-      return { name: file.name, size: file.size, lastModified: file.lastModified, listing: pastedFiles.has(file) };
-    });
-    building.sent = { sources: building.sources, worker: workerNumber() };
+  var files = building.files;
+  if (!again && sent && sent.sources === building.sources && sent.worker === workerNumber()) {
+    outgoing = outgoing.then(function () { send(message); }).catch(workerFailed);
+    return;
   }
-  return message;
+  building.sent = { sources: building.sources, worker: workerNumber() };
+  var reading = readSources(files);
+  outgoing = outgoing.then(function () { return reading; }).then(function (contents) {
+    message.files = files.map(function (file, i) {
+      return { name: file.name, listing: pastedFiles.has(file), lastModified: i === 0 ? file.lastModified : undefined };
+    });
+    message.contents = contents;
+    send(message, contents.filter(function (bytes) { return bytes !== null; }));
+  }).catch(workerFailed);
 }
 
 // What a plan is asked for: the output's name and whether to split.
@@ -195,7 +216,7 @@ function listSources() {
   buildGames.hidden = true;
   sayBuild(Texts.listing);
   building.listedAt = performance.now();
-  send(sourcesFor({ type: 'list', id: building.id, console: buildConsole(), plan: planChoices() }));
+  sendWithSources({ type: 'list', id: building.id, console: buildConsole(), plan: planChoices() });
 }
 
 function chooseSources(list) {
@@ -427,7 +448,7 @@ function planAgain() {
   choices.type = 'plan';
   choices.console = buildConsole();
   choices.chosen = chosenGames();
-  send(sourcesFor(choices));
+  sendWithSources(choices);
 }
 
 function chosenChanged() {
@@ -448,15 +469,14 @@ function startBuild() {
   sayBuild(Texts.building);
   building.id += 1;
   building.listedAt = performance.now();
-  send({
-    type: 'build', id: building.id, sources: building.sources, files: building.files, console: buildConsole(),
-    listings: building.files.map(function (file) { return pastedFiles.has(file); }),
+  sendWithSources({
+    type: 'build', id: building.id, console: buildConsole(),
     parts: building.writing.parts.map(function (part) { return { name: part.name, games: part.games }; }),
     plan: {
       id: building.writing.id, name: building.writing.name, split: building.writing.split,
       chosen: building.writing.chosen,
     },
-  });
+  }, true);
 }
 
 function built(m) {
@@ -499,6 +519,16 @@ function built(m) {
   focusBuilt();
 }
 
+// A worker that failed, or a job that could not be handed to it, ends the
+// job: the page says so and starts a new worker.
+function workerFailed(fault) {
+  console.error('quvconv: the worker failed: ' + (fault.reason || fault));
+  sayBuild(FaultText);
+  end();
+  start();
+  setBuilding(false);
+}
+
 // After a build the focus goes to what it made, or to why it made nothing.
 function focusBuilt() {
   var target = buildSaves.querySelector('a') || buildStatus;
@@ -529,13 +559,7 @@ export function setUpBuilder() {
   listen('listed', listed);
   listen('planned', showPlan);
   listen('built', built);
-  listen('build-crashed', function (m) {
-    console.error('quvconv: the worker failed: ' + m.reason);
-    sayBuild(FaultText);
-    end();
-    start();
-    setBuilding(false);
-  });
+  listen('build-crashed', workerFailed);
 
   buildInput.addEventListener('change', function () {
     chooseSources(buildInput.files);

@@ -32,8 +32,9 @@ export function watch(watcher) {
   watchers.push(watcher);
 }
 
-export function send(message) {
-  worker.postMessage(message);
+// `transfer`: buffers the worker takes over (the page keeps none of them).
+export function send(message, transfer) {
+  worker.postMessage(message, transfer || []);
 }
 
 // Which worker the page has now, among those it started.

@@ -219,7 +219,8 @@ function zipOutputs(outputs) {
 }
 
 // The files of a device list, written into the module's file system under
-// /sources/N/ (one folder each, so that two files of one name stay apart).
+// /sources/N/: the first file of a name in /sources/0/, another of the same
+// name in /sources/1/, and so on, so that files of one name stay apart.
 // Paths in messages go back as the names.
 var SourcesFolder = '/sources';
 var sources = { id: -1, paths: [], names: {}, listings: [], contents: [] };
@@ -247,33 +248,6 @@ function safeName(name) {
   return name.replace(/[\/\\\u0000-\u001f]/g, '_');
 }
 
-// Every file's bytes, each read alone, or null for a file the browser will not read.
-function readAll(files) {
-  return Promise.all(files.map(function (file) {
-    return file.arrayBuffer().then(function (bytes) { return new Uint8Array(bytes); }, function () { return null; });
-  }));
-}
-
-// The files the page joined in one blob, in order, each of `files[i].size`
-// bytes; or what `otherwise` gives when the blob cannot be read whole. One
-// read of them all: a read of each costs the browser a round trip of its
-// own, which for a few hundred small cheat files is most of the time the
-// page takes to show their games.
-function readJoined(blob, files, otherwise) {
-  var total = files.reduce(function (size, file) { return size + file.size; }, 0);
-  return blob.arrayBuffer().then(function (all) {
-    if (all.byteLength !== total) {
-      return otherwise();
-    }
-    var at = 0;
-    return files.map(function (file) {
-      var bytes = new Uint8Array(all, at, file.size);
-      at += file.size;
-      return bytes;
-    });
-  }, otherwise);
-}
-
 function sameBytes(a, b) {
   if (a === null || b === null || a.length !== b.length) {
     return a === b;
@@ -286,57 +260,65 @@ function sameBytes(a, b) {
   return true;
 }
 
-// Reads the files, then writes them; a file that cannot be read is left
-// out, and the core says by its name that it cannot be read.
-// With `again`, files already written are read again, as a build does: it
-// gives the names of those the browser no longer reads, or of those that
-// changed (written anew, to be listed again), or nothing when all are as read.
-function writeSources(id, message, again) {
-  var files = message.files || [];
-  if (sources.id === id && !again) {
-    return Promise.resolve({});
-  }
-  // The page joins the files it has not handed over yet; a build hands each over, to be read again.
-  var read = message.blob ? readJoined(message.blob, files, function () { return files.map(function () { return null; }); })
-    : readAll(files);
-  return read.then(function (contents) {
-    if (sources.id === id) {
-      var unreadable = files.filter(function (file, i) { return contents[i] === null && sources.contents[i] !== null; });
-      if (unreadable.length) {
-        return { unreadable: unreadable.map(function (file) { return file.name; }) };
-      }
-      var changed = files.filter(function (file, i) { return !sameBytes(contents[i], sources.contents[i]); });
-      if (changed.length === 0) {
-        return {};
-      }
-      writeFiles(id, files, contents, message.listings);
-      listedFor = null;
-      return { changed: changed.map(function (file) { return file.name; }) };
-    }
-    writeFiles(id, files, contents, message.listings);
+// Writes the files the page read for the message, when it sends them; a
+// file the browser would not read (null) is left out, and the core says by
+// its name that it cannot be read. A build sends every file again: it gives
+// the names of those the browser no longer reads, or of those that changed
+// (written anew, to be listed again), or nothing when all are as read.
+function writeSources(message) {
+  var id = message.sources;
+  if (!message.contents) {
     return {};
-  });
+  }
+  var files = message.files;
+  var contents = message.contents.map(function (bytes) { return bytes && new Uint8Array(bytes); });
+  if (sources.id === id) {
+    var unreadable = files.filter(function (file, i) { return contents[i] === null && sources.contents[i] !== null; });
+    if (unreadable.length) {
+      return { unreadable: unreadable.map(function (file) { return file.name; }) };
+    }
+    var changed = files.filter(function (file, i) { return !sameBytes(contents[i], sources.contents[i]); });
+    if (changed.length === 0) {
+      return {};
+    }
+    writeFiles(id, files, contents);
+    listedFor = null;
+    return { changed: changed.map(function (file) { return file.name; }) };
+  }
+  writeFiles(id, files, contents);
+  return {};
 }
 
-// `listings[i]`, or the file's own `listing`, says the file is pasted codes.
-function writeFiles(id, files, contents, listings) {
+// Each file's `listing` says it is pasted codes; only a file with its
+// `lastModified` has its time, the others that of their writing here.
+function writeFiles(id, files, contents) {
   removeTree(SourcesFolder);
   FS.mkdir(SourcesFolder);
   sources = { id: -1, paths: [], names: {}, listings: [], contents: contents };
   _QuvForgetSourceNames();
+  var named = Object.create(null);  // name → how many files of it are written
+  var folders = 0;
   files.forEach(function (file, i) {
-    var folder = SourcesFolder + '/' + i;
-    var path = folder + '/' + safeName(file.name);
-    FS.mkdir(folder);
+    var name = safeName(file.name);
+    var n = named[name] || 0;
+    named[name] = n + 1;
+    var folder = SourcesFolder + '/' + n;
+    if (n === folders) {
+      FS.mkdir(folder);
+      folders += 1;
+    }
+    var path = folder + '/' + name;
     sources.paths.push(path);
     sources.names[path] = file.name;
-    if (file.listing || (listings && listings[i])) {
+    if (file.listing) {
       sources.listings.push(path);
     }
     withString(path, function (p) { withString(file.name, function (n) { _QuvNameSource(p, n); }); });
     if (contents[i] !== null) {
       FS.writeFile(path, contents[i]);
-      FS.utime(path, file.lastModified, file.lastModified);
+      if (file.lastModified !== undefined) {
+        FS.utime(path, file.lastModified, file.lastModified);
+      }
     }
   });
   sources.id = id;
@@ -497,7 +479,7 @@ function guarded(job, message) {
 function handle(message) {
   if (message.type === 'list' || message.type === 'plan' || message.type === 'build') {
     var job = message.type === 'list' ? listGames : message.type === 'plan' ? planChosen : buildList;
-    return writeSources(message.sources, message, message.type === 'build').then(function (read) {
+    return Promise.resolve(message).then(writeSources).then(function (read) {
       if (read.unreadable) {
         postMessage({ type: 'built', id: message.id, written: false, outputs: [], diagnostics: [], hidden: 0,
           unreadable: read.unreadable });

@@ -295,6 +295,22 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
     });
 
+    test('two files of one name from two folders are read apart, each as the file it is', async (t) => {
+      const work = temporaryFolder(t);
+      for (const [folder, title] of [['a', 'ONE'], ['b', 'TWO']]) {
+        fs.mkdirSync(path.join(work, folder));
+        writeBigList(path.join(work, folder, 'codes.txt'), 1, { groups: 2, title });
+      }
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await chooseSources(page, [path.join(work, 'a', 'codes.txt'), path.join(work, 'b', 'codes.txt')]);
+      assert.deepEqual((await gameRows(page)).map((row) => [row.title, row.sources]), [['ONE 1', 'codes.txt'], ['TWO 1', 'codes.txt']]);
+      await build(page);
+      execFileSync(cliPath, ['build', '-o', 'expected.bin', path.join('a', 'codes.txt'), path.join('b', 'codes.txt')],
+        { cwd: work, stdio: 'ignore' });
+      assert.deepEqual(await download(page, 'quvlist.bin'), fs.readFileSync(path.join(work, 'expected.bin')));
+    });
+
     test('files of one disc from both databases are one row naming its files; a pair the rules cannot decide on is named where the games are chosen', async (t) => {
       const work = temporaryFolder(t);
       const files = {

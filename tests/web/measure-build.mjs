@@ -4,7 +4,11 @@
 // it drawn on the screen after its style and layout (as the page itself
 // times them, reading the files included), against a whole `quvconv-cli
 // list` process over the same files; best of RUNS each, in Chromium and
-// Firefox ESR.
+// Firefox ESR. Beside them, the least a page can take to have the files'
+// bytes at all: a bare page that reads the chosen files and hands their
+// bytes to a worker as this page does (each file read on its own, the
+// buffers handed over) and times it until the worker has them, without the
+// core, the page's script or the table.
 //   node measure-build.mjs PAGE CLI GENCHEATS [RUNS]
 
 import { execFileSync } from 'node:child_process';
@@ -45,7 +49,23 @@ function launchOptions(name, profile) {
     };
 }
 
+// The bare page: its time is in its title once the worker has the bytes.
+const barePage = path.join(work, 'bare.html');
+fs.writeFileSync(barePage, `<!doctype html><meta charset="utf-8"><title>-</title><input type="file" id="files" multiple>
+<script>
+var worker = new Worker(URL.createObjectURL(new Blob(['onmessage = function (e) { postMessage(e.data.length); };'])));
+document.getElementById('files').addEventListener('change', function (event) {
+  var chosenAt = performance.now();
+  var files = Array.prototype.slice.call(event.target.files);
+  worker.onmessage = function () { document.title = String(Math.round(performance.now() - chosenAt)); };
+  Promise.all(files.map(function (file) { return file.arrayBuffer(); })).then(function (contents) {
+    worker.postMessage(contents, contents);
+  });
+});
+</script>`);
+
 const pageBest = {};
+const bareBest = {};
 const shownBest = {};
 let games = 0;
 for (const name of ['chromium', 'firefox']) {
@@ -66,6 +86,12 @@ for (const name of ['chromium', 'firefox']) {
     shownBest[name] = Math.min(shownBest[name], Number(await page.evaluate(() => document.body.dataset.shownMs)));
     games = await page.$$eval('#game-rows tr', (rows) => rows.length);
     await page.close();
+    const bare = await browser.newPage();
+    await bare.goto(pathToFileURL(barePage).href);
+    await (await bare.$('#files')).uploadFile(...files);
+    await bare.waitForFunction(() => document.title !== '-', { timeout: 120000 });
+    bareBest[name] = Math.min(bareBest[name] ?? Infinity, Number(await bare.title()));
+    await bare.close();
   }
   await browser.close();
 }
@@ -74,5 +100,6 @@ fs.rmSync(profile, { recursive: true, force: true });
 console.log(`200 cheat files (${games} games in the table), best of ${runs}:`);
 for (const [name, best] of Object.entries(pageBest)) {
   console.log(`${name}: chosen -> table ${best} ms, -> drawn ${shownBest[name]} ms; ` +
-    `quvconv-cli list ${cliBest.toFixed(0)} ms; ratio ${(best / cliBest).toFixed(2)}, drawn ${(shownBest[name] / cliBest).toFixed(2)}`);
+    `the files alone to a bare worker ${bareBest[name]} ms; quvconv-cli list ${cliBest.toFixed(0)} ms; ` +
+    `ratio ${(best / cliBest).toFixed(2)}, drawn ${(shownBest[name] / cliBest).toFixed(2)}, files alone ${(bareBest[name] / cliBest).toFixed(2)}`);
 }
