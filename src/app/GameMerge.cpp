@@ -3,6 +3,8 @@
 #include "codelist/Catalogue.h"
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,25 +32,164 @@ struct GroupIndex {
     std::unordered_map<std::string, std::size_t> Codes;  // CodesKey -> the group that has them
 };
 
+// The addresses a game's codes write or compare, sorted, each once: what two
+// files of one disc share and files of other discs mostly do not. The first
+// byte says what a code does; a repeater's or a delay's second word is no address.
+std::vector<std::uint32_t> AddressesOf(const ListGame& game)
+{
+    std::vector<std::uint32_t> addresses;
+    const auto add = [&addresses](const std::vector<Code>& codes) {
+        for (const Code& code : codes) {
+            const std::uint32_t type = code.Address >> 24;
+            if (type != 0x50 && (type & 0xF0) != 0xC0) {
+                addresses.push_back(code.Address & 0x00FFFFFF);
+            }
+        }
+    };
+    add(game.MasterCodes);
+    for (const ListGroup& group : game.Groups) {
+        add(group.Codes);
+    }
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    return addresses;
+}
+
+std::size_t SharedCount(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::size_t shared = 0;
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i < *j) {
+            ++i;
+        } else if (*j < *i) {
+            ++j;
+        } else {
+            ++shared;
+            ++i;
+            ++j;
+        }
+    }
+    return shared;
+}
+
+void MergeSorted(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& more)
+{
+    std::vector<std::uint32_t> merged;
+    merged.reserve(into.size() + more.size());
+    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(merged));
+    into = std::move(merged);
+}
+
+// One game of one source, as the merge takes it.
+struct Entry {
+    const ListGame* Game;
+    GameIdentity Identity;
+    const std::u16string* Path;
+    std::size_t Source;  // the source's place among the sources
+    std::size_t Index;   // the game's place in its source
+    int Rank;            // what tells its disc: lower, more
+};
+
+// A list's games are the person's own; then serials a file gives tell a
+// disc, then those the catalogue gives for its name, then one region; a file
+// of differences follows its device's file.
+int RankOf(bool fromList, const GameIdentity& identity)
+{
+    if (fromList) {
+        return 0;
+    }
+    if (identity.Differences) {
+        return 5;
+    }
+    if (!identity.Serials.empty()) {
+        return identity.Catalogued ? 2 : 1;
+    }
+    return NamesOneRegion(identity) ? 3 : 4;
+}
+
+// What a RetroArch file of differences and its device's file have alike.
+std::u16string DeviceFileKey(const GameIdentity& identity)
+{
+    std::u16string key = identity.Name + u'\n' + identity.Device;
+    for (const std::vector<std::u16string>* words : {&identity.Regions, &identity.Versions, &identity.Tags}) {
+        for (const std::u16string& word : *words) {
+            key += u'\n' + word;
+        }
+        key += u'\t';
+    }
+    return key;
+}
+
+// Whether the names alone make two identities one disc: both name the same
+// single region, or neither names any.
+bool OneDiscByName(const GameIdentity& a, const GameIdentity& b)
+{
+    if (CompareDiscs(a, b) != DiscMatch::Same) {
+        return false;
+    }
+    return (a.Regions.empty() && b.Regions.empty()) ||
+           (NamesOneRegion(a) && NamesOneRegion(b) && a.Regions == b.Regions);
+}
+
+// "U" for SLUS00594, "E" for SCES01237, "J" for SLPS01300: the region of the
+// disc a serial is printed on; empty for a serial that does not say.
+std::u16string SerialRegion(std::u16string_view serial)
+{
+    if (serial.size() < 4) {
+        return {};
+    }
+    switch (serial[2]) {
+    case u'U':
+        return u"U";
+    case u'E':
+        return u"E";
+    case u'P':
+        return u"J";
+    case u'K':
+        return u"K";
+    default:
+        return {};
+    }
+}
+
+// "SCES01330" as printed, "SCES-01330".
+std::u16string PrintedSerial(std::u16string_view key)
+{
+    return std::u16string(key.substr(0, 4)) + u"-" + std::u16string(key.substr(4));
+}
+
 class GameMerger {
 public:
     GameMerger(Machine machine, ConversionHost& host) : console_(TraitsOf(machine)), host_(host) {}
 
-    void Add(const ListGame& game, GameIdentity identity, const std::u16string& path)
+    void Add(const Entry& entry)
     {
-        const std::size_t index = Place(game, identity);
+        std::vector<std::uint32_t> addresses = AddressesOf(*entry.Game);
+        const std::size_t index = Place(entry, addresses);
+        const std::u16string& path = *entry.Path;
         if (index == games_.size()) {
-            games_.push_back(MergedGame{ListGame{game.Title, {}, {}}, {path}, identity, std::move(pendingUndecided_)});
+            games_.push_back(MergedGame{ListGame{entry.Game->Title, {}, {}}, {path}, entry.Identity, {}, pendingWhy_});
+            undecided_.push_back(std::move(pendingUndecided_));
             pendingUndecided_.clear();
+            pendingWhy_ = Undecided::No;
             indexes_.emplace_back();
-            byName_[identity.Name].push_back(index);
+            addresses_.emplace_back();
+            first_.emplace_back(entry.Source, entry.Index);
+            byName_[entry.Identity.Name].push_back(index);
+        }
+        if (!entry.Identity.Device.empty() && !entry.Identity.Differences) {
+            byDeviceFile_.try_emplace(DeviceFileKey(entry.Identity), index);
         }
         MergedGame& merged = games_[index];
+        first_[index] = std::min(first_[index], std::pair(entry.Source, entry.Index));
+        MergeSorted(addresses_[index], addresses);
         // A version named by a later file tells the game from the other versions after it.
         if (merged.Identity.Versions.empty()) {
-            merged.Identity.Versions = identity.Versions;
+            merged.Identity.Versions = entry.Identity.Versions;
         }
-        for (const std::u16string& serial : identity.Serials) {
+        for (const std::u16string& serial : entry.Identity.Serials) {
             bySerial_.try_emplace(serial, index);
             if (!std::binary_search(merged.Identity.Serials.begin(), merged.Identity.Serials.end(), serial)) {
                 merged.Identity.Serials.insert(
@@ -58,61 +199,176 @@ public:
         if (std::find(merged.Sources.begin(), merged.Sources.end(), path) == merged.Sources.end()) {
             merged.Sources.push_back(path);
         }
-        MasterCodes(merged.Game, game, path);
-        for (const ListGroup& group : game.Groups) {
+        MasterCodes(merged.Game, *entry.Game, path);
+        for (const ListGroup& group : entry.Game->Groups) {
             Group(merged.Game, indexes_[index], group, path);
         }
     }
 
-    // One note per game made of several files, naming those after the first.
+    // The games in the order their first game came in the sources; one note
+    // per game made of several files, naming those after the first.
     std::vector<MergedGame> Take()
     {
-        for (const MergedGame& game : games_) {
+        DistinguishTitles();
+        for (std::size_t i = 0; i < games_.size(); ++i) {
+            for (const std::size_t other : undecided_[i]) {
+                games_[i].UndecidedWith.push_back(games_[other].Game.Title);
+            }
+        }
+        std::vector<std::size_t> order(games_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return first_[a] < first_[b]; });
+        std::vector<MergedGame> games;
+        games.reserve(games_.size());
+        for (const std::size_t i : order) {
+            MergedGame& game = games_[i];
             if (game.Sources.size() > 1) {
                 std::u16string later;
-                for (std::size_t i = 1; i < game.Sources.size(); ++i) {
-                    later += (i > 1 ? u"、" : u"") + game.Sources[i];
+                for (std::size_t n = 1; n < game.Sources.size(); ++n) {
+                    later += (n > 1 ? u"、" : u"") + game.Sources[n];
                 }
                 host_.Report(Diagnostic{.Kind = DiagnosticKind::BuildGameMerged,
                                         .Value = static_cast<std::int64_t>(game.Sources.size()),
                                         .Path = game.Sources.front(), .Subject = game.Game.Title, .Other = later});
             }
+            games.push_back(std::move(game));
         }
-        return std::move(games_);
+        return games;
     }
 
 private:
-    // The merged game `game` joins (by a serial, then by its name), or games_.size() for a new one;
-    // the games it cannot be told from are noted on both sides.
-    std::size_t Place(const ListGame& game, const GameIdentity& identity)
+    // The merged game the entry joins, or games_.size() for a new one; the
+    // games it could not be placed among are noted on both sides.
+    std::size_t Place(const Entry& entry, const std::vector<std::uint32_t>& addresses)
     {
+        const GameIdentity& identity = entry.Identity;
         for (const std::u16string& serial : identity.Serials) {
             if (const auto found = bySerial_.find(serial);
                 found != bySerial_.end() && CompareDiscs(games_[found->second].Identity, identity) == DiscMatch::Same) {
                 return found->second;
             }
         }
+        if (identity.Differences) {
+            if (const auto device = byDeviceFile_.find(DeviceFileKey(identity)); device != byDeviceFile_.end()) {
+                return device->second;
+            }
+        }
         const auto named = byName_.find(identity.Name);
         if (named == byName_.end()) {
             return games_.size();
         }
-        std::vector<std::size_t> undecided;
+        std::vector<std::size_t> candidates;
+        std::vector<std::size_t> shared;
+        std::size_t most = 0;
         for (const std::size_t candidate : named->second) {
-            switch (CompareDiscs(games_[candidate].Identity, identity)) {
-            case DiscMatch::Same:
-                return candidate;
-            case DiscMatch::Undecided:
-                undecided.push_back(candidate);
-                break;
-            case DiscMatch::Different:
-                break;
+            if (CompareDiscs(games_[candidate].Identity, identity) == DiscMatch::Different) {
+                continue;
+            }
+            candidates.push_back(candidate);
+            shared.push_back(SharedCount(addresses, addresses_[candidate]));
+            most = std::max(most, shared.back());
+        }
+        if (candidates.empty()) {
+            return games_.size();
+        }
+        std::vector<std::size_t> chosen;
+        if (most > 0) {
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (shared[i] == most) {
+                    chosen.push_back(candidates[i]);
+                }
+            }
+        } else {
+            for (const std::size_t candidate : candidates) {
+                if (OneDiscByName(games_[candidate].Identity, identity)) {
+                    chosen.push_back(candidate);
+                }
             }
         }
-        for (const std::size_t other : undecided) {
-            games_[other].UndecidedWith.push_back(game.Title);
-            pendingUndecided_.push_back(games_[other].Game.Title);
+        if (chosen.size() == 1) {
+            return chosen.front();
+        }
+        // Codes that share as much with two discs, or nothing with any where the names do not decide.
+        const std::vector<std::size_t>& apart = chosen.empty() ? candidates : chosen;
+        pendingWhy_ = most > 0 ? Undecided::CodesSharedAlike : Undecided::NoCodesShared;
+        for (const std::size_t other : apart) {
+            undecided_[other].push_back(games_.size());
+            if (games_[other].Why == Undecided::No) {
+                games_[other].Why = pendingWhy_;
+            }
+            pendingUndecided_.push_back(other);
         }
         return games_.size();
+    }
+
+    // Games of one title would be one to a person choosing on the device:
+    // each is told apart by the first of these that differs between all of them.
+    void DistinguishTitles()
+    {
+        std::unordered_map<std::u16string, std::vector<std::size_t>> byTitle;
+        for (std::size_t i = 0; i < games_.size(); ++i) {
+            byTitle[games_[i].Game.Title].push_back(i);
+        }
+        std::vector<std::u16string> titles;
+        for (const auto& [title, games] : byTitle) {
+            if (games.size() > 1) {
+                titles.push_back(title);
+            }
+        }
+        // The same titles get the same words whatever order the map holds them in.
+        std::sort(titles.begin(), titles.end());
+        for (const std::u16string& title : titles) {
+            std::vector<std::size_t>& games = byTitle[title];
+            std::sort(games.begin(), games.end(), [&](std::size_t a, std::size_t b) { return first_[a] < first_[b]; });
+            const std::vector<std::u16string (*)(const MergedGame&)> ways = {
+                [](const MergedGame& game) {
+                    std::u16string region;
+                    for (const std::u16string& serial : game.Identity.Serials) {
+                        const std::u16string letter = SerialRegion(serial);
+                        if (letter.empty() || (!region.empty() && region != letter)) {
+                            return std::u16string{};
+                        }
+                        region = letter;
+                    }
+                    return region;
+                },
+                [](const MergedGame& game) { return game.Identity.Device; },
+                [](const MergedGame& game) {
+                    return game.Identity.Serials.empty() ? std::u16string{} : PrintedSerial(game.Identity.Serials.front());
+                },
+            };
+            std::vector<std::u16string> words(games.size());
+            for (const auto way : ways) {
+                std::vector<std::u16string> tried;
+                for (const std::size_t i : games) {
+                    tried.push_back(way(games_[i]));
+                }
+                std::vector<std::u16string> sorted = tried;
+                std::sort(sorted.begin(), sorted.end());
+                if (std::none_of(tried.begin(), tried.end(), [](const std::u16string& w) { return w.empty(); }) &&
+                    std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+                    words = std::move(tried);
+                    break;
+                }
+            }
+            for (std::size_t n = 0; n < games.size(); ++n) {
+                if (words[n].empty() && n == 0) {
+                    continue;  // the first keeps the title when nothing tells them apart
+                }
+                std::u16string renamed = title + u" (" + words[n] + u")";
+                // Nothing told them apart, or the words made a title another game has: a number.
+                for (std::int64_t number = 2; words[n].empty() || byTitle.contains(renamed); ++number) {
+                    renamed = title + u" (" + Decimal(number) + u")";
+                    words[n] = u"-";
+                }
+                MergedGame& game = games_[games[n]];
+                Report(DiagnosticKind::BuildTitleDistinguished, game.Sources.front(), title, renamed);
+                game.Game.Title = renamed;
+                byTitle[renamed].push_back(games[n]);
+            }
+        }
     }
 
     void Report(DiagnosticKind kind, const std::u16string& path, std::u16string_view subject,
@@ -192,7 +448,12 @@ private:
     std::vector<GroupIndex> indexes_;  // one per merged game
     std::unordered_map<std::u16string, std::vector<std::size_t>> byName_;  // GameIdentity::Name -> games
     std::unordered_map<std::u16string, std::size_t> bySerial_;            // a serial -> its game
-    std::vector<std::u16string> pendingUndecided_;  // for the game Place did not place
+    std::vector<std::vector<std::uint32_t>> addresses_;                   // AddressesOf every game's files
+    std::vector<std::pair<std::size_t, std::size_t>> first_;              // its first game's place in the sources
+    std::vector<std::vector<std::size_t>> undecided_;                     // the games it was kept apart from
+    std::unordered_map<std::u16string, std::size_t> byDeviceFile_;        // DeviceFileKey -> its game
+    std::vector<std::size_t> pendingUndecided_;  // for the game Place did not place
+    Undecided pendingWhy_ = Undecided::No;
 };
 
 }  // namespace
@@ -223,12 +484,23 @@ std::u16string MatchKey(std::u16string_view text)
 
 std::vector<MergedGame> MergeGames(std::span<const SourceGames> sources, Machine machine, ConversionHost& host)
 {
-    GameMerger merger(machine, host);
-    for (const SourceGames& source : sources) {
+    std::vector<Entry> entries;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const SourceGames& source = sources[s];
         for (std::size_t i = 0; i < source.Games.size(); ++i) {
             const ListGame& game = source.Games[i];
-            merger.Add(game, i < source.Identities.size() ? source.Identities[i] : IdentityOf(game.Title), source.Path);
+            const bool fromList = i >= source.Identities.size();
+            GameIdentity identity = fromList ? IdentityOf(game.Title) : source.Identities[i];
+            const int rank = RankOf(fromList, identity);
+            entries.push_back(Entry{&game, std::move(identity), &source.Path, s, i, rank});
         }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.Rank, *a.Path, a.Index) < std::tie(b.Rank, *b.Path, b.Index);
+    });
+    GameMerger merger(machine, host);
+    for (const Entry& entry : entries) {
+        merger.Add(entry);
     }
     return merger.Take();
 }

@@ -15,24 +15,46 @@
 
 namespace quv {
 
+// Why a game was kept apart from others of its name that may be its disc.
+enum class Undecided {
+    No,
+    NoCodesShared,   // its codes share no address with any of them, and the names do not tell
+    CodesSharedAlike,  // its codes share as many addresses with two or more of them
+};
+
 struct MergedGame {
     ListGame Game;
     std::vector<std::u16string> Sources;  // the files it came from, the first first
     GameIdentity Identity{};              // the first's, with the serials of all
-    // The titles of the games the rules could not tell from this one (one
-    // name, regions that do not overlap): kept apart, for a person to choose.
+    // The titles of the games the rules could not tell from this one: kept
+    // apart, for a person to choose, and why.
     std::vector<std::u16string> UndecidedWith{};
+    Undecided Why = Undecided::No;
 };
 
 // What two titles or names are compared by: upper case, full-width letters
 // as ASCII ones, runs of spaces as one, no spaces at either end.
 std::u16string MatchKey(std::u16string_view text);
 
-// The games of the sources in the order they first appear:
-// - games of one disc (CompareDiscs of their identities; a game without one
-//   by its title) become one game, the first's title, its groups first, and
-//   one note per game names the sources after the first; games the rules
-//   cannot decide on stay apart, each naming the other in UndecidedWith;
+// The games of the sources in the order they first appear; what becomes of
+// each does not depend on the order of the sources:
+// - the games are taken in an order of evidence (a list's games, then cheat
+//   files that name serials, then those naming one region, then the rest;
+//   among equals by path), so that a game told by little finds the discs
+//   told by much already placed;
+// - a game joins the disc that shares a serial with it; else, of the discs
+//   of its name (CompareDiscs not Different), the one whose codes share the
+//   most addresses with its codes, when one shares more than the others;
+//   else, when no disc's codes share an address, the one disc whose name
+//   and single region are its own (or no region on either side). A name
+//   giving several regions, World or none never joins a disc by the name
+//   alone: codes written for one region's disc would reach another's. A game
+//   not placed stays apart, naming the discs of its name in UndecidedWith;
+// - one game of several files takes the title and groups of the first in
+//   that order first, and one note per game names the sources after it;
+// - games left with one title are told apart (BuildTitleDistinguished) by
+//   what differs: the region of their serials, the cheat device a file was
+//   written for, the serial, else a number;
 // - a group whose codes are those of an earlier group of the game is left out,
 //   with a note naming both when their names differ;
 // - a group whose name an earlier group of the game has, with other codes,

@@ -43,6 +43,7 @@ ListGame ImportFile(const CheatFile& file, CheatFormat format, const std::u16str
                    std::u16string_view givenTitle, ConversionHost& host)
 {
     ReportRemarks(file, path, host);
+    CheckFileConsole(file.Cheats, machine);
     if (file.DeclaredCount && *file.DeclaredCount != file.CheatsHeld) {
         host.Report(Diagnostic{.Kind = DiagnosticKind::CheatCountMismatch,
                                .Value = static_cast<std::int64_t>(*file.DeclaredCount),

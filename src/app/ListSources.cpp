@@ -73,6 +73,7 @@ public:
         const CheatFormat format = given.value_or(DetectCheatFormat(text));
         CheatFile file = ReadCheatFile(text, format);
         ReportRemarks(file, path, host_);
+        CheckFileConsole(file.Cheats, console_);
         const std::u16string stem = fs::path(path).stem().u16string();
         const std::u16string title = GameTitle(file, format, stem);
         identity = CheatFileIdentity(file, format, stem, title, console_);

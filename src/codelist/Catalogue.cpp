@@ -119,7 +119,8 @@ constexpr std::array Rows = {
     CatalogueRow{PlanPartGame, "plan-part-game", Note, Subject, u"このファイルに入ります。"},
     // Building, further.
     CatalogueRow{BuildGamesUndecided, "build-games-undecided", Note, Nothing,
-                 u"名前が同じで地域の重ならないゲームが{count}組あり、別々のゲームにしました。"
+                 u"同じディスクか決められないゲームが{count}組あり、別々のゲームにしました（名前が同じで、"
+                 u"コードのアドレスがどちらとも重ならないか、同じだけ重なります）。"
                  u"同じディスクなら片方だけを選んでください: {other}"},
     CatalogueRow{GamePatternSeveral, "game-pattern-several", Note, Subject,
                  u"この指定で{count}本のゲームを選びました: {other}"},
@@ -172,6 +173,12 @@ constexpr std::array Rows = {
                  u"コード名の行でもコードの行でもないため、「{other}」を読み飛ばしました。"},
     CatalogueRow{CheatCodesWithoutName, "cheat-codes-without-name", Warning, Line,
                  u"この行からのコードは上に名前の行がないため、取り込みませんでした。コード名の行を上に書いてください。"},
+    // {other} is the title the game got.
+    CatalogueRow{BuildTitleDistinguished, "build-title-distinguished", Note, Subject,
+                 u"同じタイトルのゲームがほかにもあり、QUVで見分けられないため、タイトルを「{other}」にしました。"},
+    // {other} is the console the file's codes are for.
+    CatalogueRow{CheatFileConsoleDiffers, "cheat-file-console-differs", Error, Nothing,
+                 u"{other}のチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。"},
 };
 
 constexpr bool InEnumerationOrder()

@@ -122,6 +122,9 @@ enum class DiagnosticKind {
     // listing): a line passed over, and codes above every name.
     CheatLineSkipped,
     CheatCodesWithoutName,
+    // Building: games of one title told apart, and a cheat file of the other console.
+    BuildTitleDistinguished,
+    CheatFileConsoleDiffers,
     // New kinds go above this line; it only counts them.
     KindCount
 };

@@ -252,13 +252,15 @@ std::string DuckStationFile(const std::string& header, const std::string& name, 
 }
 
 // Files named and headed as the two databases name them: one disc from two
-// cheat devices, a (diff) file, a header that lists two serials, another
-// version of one disc, (World) and (USA, Europe) against (USA), a region that
-// overlaps none, which is named for a person to choose, and RetroArch files
-// named as the disc catalogue names discs, which take those discs' serials:
-// one joins a DuckStation file it shares no name with, one joins the print
-// of its name the catalogue gives it, not the first of that name, and Italy's
-// disc is told from the USA's without a person.
+// cheat devices, a (diff) file with its device's file, a header that lists
+// two serials, another version of one disc, (World) and (USA, Europe) files
+// that join the disc their codes share addresses with, a region that overlaps
+// none and shares no code, which is named for a person to choose, and
+// RetroArch files named as the disc catalogue names discs, which take those
+// discs' serials: one joins a DuckStation file it shares no name with, one
+// joins the print of its name the catalogue gives it, not the first of that
+// name, and Italy's disc is told from the USA's without a person. Two prints
+// of one title are told apart by their serials.
 TEST(BuildJob, RealShapedFilesOfBothDatabasesGiveOneEntryPerDisc)
 {
     TemporaryFolder folder;
@@ -275,6 +277,7 @@ TEST(BuildJob, RealShapedFilesOfBothDatabasesGiveOneEntryPerDisc)
         {"Tekken 3 (World) (GameShark).cht", RetroArchFile("P1 Infinite Health", "800A9A7C 00A0")},
         {"SLUS-00402.cht", DuckStationFile("Tekken 3 (USA) {SLUS-00402}", "P1 Infinite Health", "800A9A7C 00A0")},
         {"40 Winks (USA, Europe) (Game Buster).cht", RetroArchFile("Infinite Lives", "800C1234 0009")},
+        {"40 Winks (USA, Europe) (GameShark).cht", RetroArchFile("Infinite Lives", "800C1234 0009")},
         {"40 Winks (USA, Europe) (GameShark) (diff).cht", RetroArchFile("Infinite Cogs", "800C2234 0063")},
         {"SLUS-00874.cht", DuckStationFile("40 Winks (USA) {SLUS-00874}", "Infinite Lives", "800C1234 0009")},
         {"SLUS-00120.cht", DuckStationFile("The Hive (USA) (1997) (Trimark Interactive) {SLUS-00120 / SLUS-00182} <hive>",
@@ -301,11 +304,11 @@ TEST(BuildJob, RealShapedFilesOfBothDatabasesGiveOneEntryPerDisc)
     for (const ListGame& game : GamesOfFile(folder / "quv.bin")) {
         titles.push_back(U8(game.Title) + " " + std::to_string(game.Groups.size()));
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"METAL GEAR SOLID (U) 2", "METAL GEAR SOLID (USA, V1.1) 1",
-                                                "METAL GEAR SOLID (I) 1", "TEKKEN 3 (W) 1", "40 WINKS (U,E) 2",
-                                                "THE HIVE (U) 2", "ASTERIX & OBELIX TAKE ON CAESAR (E) 1",
-                                                "ASTERIX & OBELIX TAKE ON CAESAR (E) 1", "TALES OF PHANTASIA (J) 1",
-                                                "TALES OF PHANTASIA (U) 1"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"METAL GEAR SOLID (USA, V1.0) 2", "METAL GEAR SOLID (USA, V1.1) 1",
+                                                "METAL GEAR SOLID (I) 1", "TEKKEN 3 (U) 1", "40 WINKS (U) 2",
+                                                "THE HIVE (U) 2", "ASTERIX & OBELIX TAKE ON CAESAR (E) (SLES-02473) 1",
+                                                "ASTERIX & OBELIX TAKE ON CAESAR (E) (SLES-02475) 1",
+                                                "TALES OF PHANTASIA (J) 1", "TALES OF PHANTASIA (U) 1"}));
     std::vector<std::string> merged;
     std::vector<std::string> undecided;
     for (const Diagnostic& diagnostic : host.Diagnostics) {
@@ -318,11 +321,11 @@ TEST(BuildJob, RealShapedFilesOfBothDatabasesGiveOneEntryPerDisc)
     }
     // One note per game made of several files, naming them.
     EXPECT_EQ(merged, (std::vector<std::string>{
-                          "METAL GEAR SOLID (U): 3 from Metal Gear Solid (USA) (GameShark).cht",
-                          "TEKKEN 3 (W): 2 from Tekken 3 (World) (GameShark).cht",
-                          "40 WINKS (U,E): 3 from 40 Winks (USA, Europe) (Game Buster).cht",
+                          "METAL GEAR SOLID (USA, V1.0): 3 from SLUS-00594.cht",
+                          "TEKKEN 3 (U): 2 from SLUS-00402.cht",
+                          "40 WINKS (U): 4 from SLUS-00874.cht",
                           "THE HIVE (U): 2 from SLUS-00120.cht",
-                          "ASTERIX & OBELIX TAKE ON CAESAR (E): 2 from SLES-02475.cht"}));
+                          "ASTERIX & OBELIX TAKE ON CAESAR (E) (SLES-02475): 2 from SLES-02475.cht"}));
     EXPECT_EQ(undecided, (std::vector<std::string>{"「TALES OF PHANTASIA (J)」と「TALES OF PHANTASIA (U)」"}));
 
     // A build of one game of the pair has nothing left to choose.
@@ -496,19 +499,22 @@ TEST(ListSizer, GamesTakeWhatTheConverterWritesWhereverTheyStart)
                                            Data / "cheats" / "Pocket Quest (Import).cht",
                                            Data / "cheats" / "Pocket Quest listing.txt", Data / "cheats" / "SLUS_900.01.txt",
                                            Data / "example-ps.txt"};
+    // The files' games as PlayStation reads them, sized on every console: a
+    // Saturn build refuses the files, whose codes are PlayStation's.
+    std::vector<ListGame> read;
+    JobRequest request = RequestFor(JobKind::List, {});
+    request.Console = Machine::Playstation;
+    for (const fs::path& source : sources) {
+        request.Sources.push_back(JobSource{.Path = source.u16string()});
+    }
+    RecordingHost host;
+    for (ListedGame& listed : RunList(request, host).Games) {
+        read.push_back(std::move(listed.Merged.Game));
+    }
+    ASSERT_GE(read.size(), 4u);
     for (const ConsoleTraits& console : Consoles()) {
         SCOPED_TRACE(console.Id);
-        std::vector<ListGame> shapes;
-        JobRequest request = RequestFor(JobKind::List, {});
-        request.Console = console.Machine;
-        for (const fs::path& source : sources) {
-            request.Sources.push_back(JobSource{.Path = source.u16string()});
-        }
-        RecordingHost host;
-        for (ListedGame& listed : RunList(request, host).Games) {
-            shapes.push_back(std::move(listed.Merged.Game));
-        }
-        ASSERT_GE(shapes.size(), 4u);
+        std::vector<ListGame> shapes = read;
         // Titles and names of every length up to the limits, master codes or
         // none, every count of codes, and a game of as many groups as it may hold.
         const auto codes = [](std::size_t count) {

@@ -177,13 +177,15 @@ class CheatRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(CheatRoundTrip, ExportThenImportGivesTheSameList)
 {
     const RoundTripCase& c = GetParam();
-    const std::string text = ReadFile(Data / "export-ps.txt");
+    // Each console's own codes: a file of the other console's is refused whole.
+    const fs::path listFile = Data / (c.Console == Machine::Saturn ? "export-ss.txt" : "export-ps.txt");
+    const std::string text = ReadFile(listFile);
     const ListRead original = ReadList(text, c.Console, Direction::TxtToBin);
     ASSERT_EQ(original.Games.size(), 2u);
 
     TemporaryFolder folder;
     RecordingHost host;
-    auto exportRequest = ExportOf(Data / "export-ps.txt", folder.Path(), c.Format);
+    auto exportRequest = ExportOf(listFile, folder.Path(), c.Format);
     exportRequest.Console = c.Console;
     ASSERT_EQ(RunExport(exportRequest, host), ConversionOutcome::Completed);
 

@@ -348,11 +348,12 @@ TEST(CommandLine, ListShowsEveryGameWithItsBytesAndBuildWritesTheChosenOnes)
     auto result = RunCli(folder.Path(), {"list", "mine.txt", "friend.bin", "SLUS-99999.cht"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out, "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n"
-                          "1\tTEST\t1\t3\t41\tmine.txt, friend.bin\n"
+                          "1\tTEST\t1\t3\t41\tfriend.bin, mine.txt\n"
                           "2\tSLUS-99999\t1\t2\t48\tSLUS-99999.cht\n"
                           "合計: 2本のゲーム、122Byte（うち 33Byte はリスト自体の先頭と終わり。QUV に読み込めるのは "
                           "32768Byte まで）\n");
-    EXPECT_NE(result.Err.find("mine.txt: 「TEST」: friend.bin のゲームと同じディスクのため、1つのゲームにまとめました。"),
+    // One game of two files: the two are taken in the order of their names, whatever their order here.
+    EXPECT_NE(result.Err.find("friend.bin: 「TEST」: mine.txt のゲームと同じディスクのため、1つのゲームにまとめました。"),
               std::string::npos)
         << result.Err;
 
@@ -454,11 +455,20 @@ const std::vector<MessageCase> MessageCases = {
      {"list", "--console", "ps", "--game", "slus-00402", "Other (Japan) (GameShark).cht", "Tekken 3 (USA) (GameShark).cht",
       "SLUS-00402.cht"},
      0,
-     "Tekken 3 (USA) (GameShark).cht: 「TEKKEN 3 (U)」: SLUS-00402.cht のゲームと同じディスクのため、"
+     "SLUS-00402.cht: 「TEKKEN 3 (U)」: Tekken 3 (USA) (GameShark).cht のゲームと同じディスクのため、"
      "1つのゲームにまとめました。\n",
      "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n"
-     "2\tTEKKEN 3 (U)\t2\t2\t64\tTekken 3 (USA) (GameShark).cht, SLUS-00402.cht\n"
-     "合計: 1本のゲーム、94Byte（うち 33Byte はリスト自体の先頭と終わり。QUV に読み込めるのは 32768Byte まで）\n"},
+     "2\tTEKKEN 3 (U)\t2\t2\t64\tSLUS-00402.cht, Tekken 3 (USA) (GameShark).cht\n"
+     "合計: 1本のゲーム、98Byte（うち 33Byte はリスト自体の先頭と終わり。QUV に読み込めるのは 32768Byte まで）\n"},
+    // A file of the other console's codes is one message, and nothing of it is written.
+    {"ACheatFileOfTheOtherConsoleIsOneMessage",
+     {"build", "--console", "saturn", "-o", "ss.txt", "SLUS-00402.cht"},
+     1,
+     "SLUS-00402.cht: PlayStationのチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。\n"},
+    {"ImportOfTheOtherConsolesFileIsOneMessage",
+     {"import", "--console", "saturn", "-o", "ss.txt", "SLUS-00402.cht"},
+     1,
+     "SLUS-00402.cht: PlayStationのチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。\n"},
 };
 
 class BuildMessages : public testing::TestWithParam<MessageCase> {};

@@ -155,8 +155,8 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::PlanPartSize), Severity::Note, "20Byteのリストになります。"},
     {Full(DiagnosticKind::PlanPartGame), Severity::Note, "このファイルに入ります。"},
     {{.Kind = DiagnosticKind::BuildGamesUndecided, .Value = 1, .Other = u"「DRIVER (I)」と「DRIVER (E)」"}, Severity::Note,
-     "名前が同じで地域の重ならないゲームが1組あり、別々のゲームにしました。同じディスクなら片方だけを選んでください: "
-     "「DRIVER (I)」と「DRIVER (E)」"},
+     "同じディスクか決められないゲームが1組あり、別々のゲームにしました（名前が同じで、コードのアドレスがどちらとも"
+     "重ならないか、同じだけ重なります）。同じディスクなら片方だけを選んでください: 「DRIVER (I)」と「DRIVER (E)」"},
     {{.Kind = DiagnosticKind::GamePatternSeveral, .Value = 2, .Subject = u"tekken", .Other = u"「TEKKEN 3 (U)」、「TEKKEN 2」"},
      Severity::Note, "この指定で2本のゲームを選びました: 「TEKKEN 3 (U)」、「TEKKEN 2」"},
     {Full(DiagnosticKind::GamePatternEmpty), Severity::Error,
@@ -219,6 +219,11 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::CheatCodesWithoutName), Severity::Warning,
      "この行からのコードは上に名前の行がないため、取り込みませんでした。コード名の行を上に書いてください。",
      "35行目: 「HP」: この行からのコードは上に名前の行がないため、取り込みませんでした。コード名の行を上に書いてください。"},
+    {{.Kind = DiagnosticKind::BuildTitleDistinguished, .Subject = u"TOMBI! (E)", .Other = u"TOMBI! (E) (SCES-01331)"},
+     Severity::Note,
+     "同じタイトルのゲームがほかにもあり、QUVで見分けられないため、タイトルを「TOMBI! (E) (SCES-01331)」にしました。"},
+    {{.Kind = DiagnosticKind::CheatFileConsoleDiffers, .Other = u"PlayStation"}, Severity::Error,
+     "PlayStationのチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)

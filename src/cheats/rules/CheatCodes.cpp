@@ -179,6 +179,20 @@ CleanedCodes CleanCodeText(std::string_view text, Machine machine)
     return cleaned;
 }
 
+bool CouldBeCodeOf(const CodeDigits& line, Machine machine)
+{
+    std::string digits(line.begin(), line.begin() + 8);
+    std::replace(digits.begin(), digits.end(), '?', '0');
+    const std::uint32_t address = AddressOf(digits);
+    if (machine == Machine::Saturn) {
+        const std::uint32_t target = address & 0x0FFFFFFF;
+        const bool workRam = (target >= 0x00200000 && target < 0x00300000) || (target >= 0x06000000 && target < 0x06100000);
+        return saturn::PlainCodeTypes.find(digits[0]) != std::string_view::npos && workRam;
+    }
+    return playstation::RunnerOfCodeType(address) != playstation::CodeTypeRunner::None &&
+           (address & 0x00FFFFFF) < 0x00200000;
+}
+
 bool HasPlaceholder(std::span<const CodeDigits> lines)
 {
     return std::any_of(lines.begin(), lines.end(), [](const CodeDigits& line) {

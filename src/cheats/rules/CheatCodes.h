@@ -39,6 +39,12 @@ CleanedCodes CleanCodeText(std::string_view text, Machine machine);
 
 bool HasPlaceholder(std::span<const CodeDigits> lines);
 
+// Whether a code line could be one of `machine`'s codes: a PlayStation code
+// is of a type its devices or emulators run, at an address within its 2 MB
+// of RAM; a Saturn code is of a plain type, at an address of its work RAM.
+// A placeholder digit is taken as any digit.
+bool CouldBeCodeOf(const CodeDigits& line, Machine machine);
+
 // The codes with each run of placeholders holding `value` in hexadecimal,
 // right-aligned; none when the value is wider than a run.
 std::optional<std::vector<Code>> FillPlaceholders(std::span<const CodeDigits> lines, std::uint64_t value);

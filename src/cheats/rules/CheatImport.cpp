@@ -10,6 +10,7 @@
 #include "cheats/rules/DeviceName.h"
 #include "codelist/Catalogue.h"
 #include "codelist/CharTable.h"
+#include "codelist/ConversionError.h"
 #include "codelist/TextCodec.h"
 #include "playstation/PlaystationCodeTypes.h"
 
@@ -484,6 +485,24 @@ void ReportRemarks(const CheatFile& file, std::u16string_view path, ConversionHo
 std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format)
 {
     return ReadCheatFile(bytes, format).Cheats;
+}
+
+void CheckFileConsole(std::span<const EmulatorCheat> cheats, Machine machine)
+{
+    const Machine other = machine == Machine::Playstation ? Machine::Saturn : Machine::Playstation;
+    bool others = false;
+    for (const EmulatorCheat& cheat : cheats) {
+        for (const CodeDigits& line : CleanCodeText(cheat.Code, machine).Lines) {
+            if (CouldBeCodeOf(line, machine)) {
+                return;
+            }
+            others = others || CouldBeCodeOf(line, other);
+        }
+    }
+    if (others) {
+        throw ConversionError(Diagnostic{.Kind = DiagnosticKind::CheatFileConsoleDiffers,
+                                         .Other = other == Machine::Playstation ? u"PlayStation" : u"Saturn"});
+    }
 }
 
 bool IsMasterCheatName(std::u16string_view name)

@@ -42,6 +42,14 @@ CheatFile ReadCheatFile(std::string_view bytes, CheatFormat format);
 void ReportRemarks(const CheatFile& file, std::u16string_view path, ConversionHost& host);
 std::vector<EmulatorCheat> ReadCheats(std::string_view bytes, CheatFormat format);
 
+// Refuses a cheat file written for another console than `machine`, raising
+// one ConversionError that names that console, rather than a message for
+// each cheat: its codes are the other console's when none of them could be
+// one of `machine`'s and one could be of the other. (A DuckStation database
+// file is always PlayStation's, and its codes say so; a Saturn list exported
+// in that format keeps its Saturn codes, and imports back.)
+void CheckFileConsole(std::span<const EmulatorCheat> cheats, Machine machine);
+
 // The master-code rule: a cheat is the game's master code when its own name
 // (without its folder), in any letter case and width, starts with "master
 // code", "mastercode", "enable code", "enablecode", "must be on code" or

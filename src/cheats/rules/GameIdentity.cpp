@@ -99,7 +99,45 @@ void ReadGroup(std::u16string_view group, GameIdentity& identity)
     }
 }
 
+// The articles the catalogues move behind a name ("Guardian of Darkness, The"), upper case.
+constexpr std::array<std::u16string_view, 11> Articles = {u"THE", u"A", u"AN", u"LE", u"LA", u"LES",
+                                                          u"DIE", u"DER", u"DAS", u"EL", u"IL"};
+
+// "Guardian of Darkness, The" as "The Guardian of Darkness", "Lost World, The - Jurassic Park"
+// as "The Lost World - Jurassic Park": the article moved back in front of the name before its subtitle.
+std::u16string ArticleInFront(std::u16string_view base)
+{
+    std::size_t end = base.size();
+    for (const std::u16string_view subtitle : {std::u16string_view(u" - "), std::u16string_view(u":")}) {
+        end = std::min(end, base.find(subtitle));
+    }
+    std::u16string_view head = base.substr(0, end);
+    while (head.ends_with(u' ')) {
+        head.remove_suffix(1);
+    }
+    const std::size_t comma = head.rfind(u", ");
+    if (comma == std::u16string_view::npos) {
+        return std::u16string(base);
+    }
+    const std::u16string_view article = head.substr(comma + 2);
+    std::u16string folded;
+    for (const char16_t ch : article) {
+        folded += Folded(ch);
+    }
+    if (std::find(Articles.begin(), Articles.end(), folded) == Articles.end()) {
+        return std::u16string(base);
+    }
+    std::u16string moved(article);
+    moved.append(u" ").append(head.substr(0, comma)).append(base.substr(head.size()));
+    return moved;
+}
+
 }  // namespace
+
+bool NamesOneRegion(const GameIdentity& identity)
+{
+    return identity.Regions.size() == 1 && identity.Regions.front() != u"W";
+}
 
 std::u16string NameWords(std::u16string_view text)
 {
@@ -162,7 +200,7 @@ GameIdentity IdentityOf(std::u16string_view title, std::span<const std::u16strin
         groups.push_back(trimmed.substr(open + 1, trimmed.size() - open - 2));
         base = trimmed.substr(0, open);
     }
-    identity.Name = NameWords(base);
+    identity.Name = NameWords(ArticleInFront(base));
     for (const std::u16string_view group : groups) {
         ReadGroup(group, identity);
     }
@@ -187,11 +225,28 @@ GameIdentity CheatFileIdentity(const CheatFile& file, CheatFormat format, std::u
     } else if (format == CheatFormat::Epsxe || format == CheatFormat::Pcsx) {
         // These emulators name a disc's file after its serial ("SLUS_005.94").
         serials.emplace_back(fileStem);
-    } else if (format == CheatFormat::RetroArch && console == Machine::Playstation) {
-        std::vector<std::u16string> catalogued = DiscSerials(RetroArchDiscName(fileStem));
-        serials.insert(serials.end(), catalogued.begin(), catalogued.end());
     }
-    return IdentityOf(title, serials);
+    GameIdentity identity;
+    if (format == CheatFormat::RetroArch) {
+        const std::u16string_view disc = RetroArchDiscName(fileStem);
+        identity.Catalogued = serials.empty();
+        if (console == Machine::Playstation) {
+            std::vector<std::u16string> catalogued = DiscSerials(disc);
+            serials.insert(serials.end(), catalogued.begin(), catalogued.end());
+        }
+        // "(GameShark) (diff)": the file of differences is the same device's.
+        std::u16string_view after = fileStem.substr(disc.size());
+        if (const std::size_t diff = after.find(u"(diff"); diff != std::u16string_view::npos) {
+            after = after.substr(0, diff);
+            identity.Differences = true;
+        }
+        identity.Device = NameWords(after);
+    }
+    GameIdentity named = IdentityOf(title, serials);
+    named.Device = std::move(identity.Device);
+    named.Catalogued = identity.Catalogued && !named.Serials.empty();
+    named.Differences = identity.Differences;
+    return named;
 }
 
 DiscMatch CompareDiscs(const GameIdentity& a, const GameIdentity& b)

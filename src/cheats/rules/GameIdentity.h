@@ -21,12 +21,23 @@ struct GameIdentity {
     std::vector<std::u16string> Versions;  // "V1.0", "REV 1"; none: none named
     std::vector<std::u16string> Tags;      // every other group's words, sorted ("DEMO", "DISC 1")
     std::vector<std::u16string> Serials;   // as SerialKey gives them
+    // The cheat device a RetroArch file names after the disc ("GAMESHARK"), as NameWords gives it:
+    // what tells apart two files of one name whose codes are for different discs.
+    std::u16string Device{};
+    // Whether the serials are only the disc catalogue's, for the file's name.
+    bool Catalogued = false;
+    // A RetroArch "(diff)" file: the codes of its device's file that differ
+    // from the other device's, which need not share an address with any; the
+    // same disc as its device's file.
+    bool Differences = false;
     friend bool operator==(const GameIdentity&, const GameIdentity&) = default;
 };
 
 // A title as GameTitle or a list gives it ("FINAL FANTASY VII (U) (Disc 1)",
 // "Metal Gear Solid (USA, v1.0)"), with the serials its file lists. Groups
 // of languages only ("(En,Fr,De)") say nothing of the disc and are dropped.
+// An article the catalogues move behind the name ("Hive, The") stands in
+// front of it, as the other database writes it ("The Hive").
 GameIdentity IdentityOf(std::u16string_view title, std::span<const std::u16string> serials = {});
 
 // What tells a cheat file's disc: its title as an import makes it (`title`,
@@ -36,6 +47,10 @@ GameIdentity IdentityOf(std::u16string_view title, std::span<const std::u16strin
 // names a disc, that disc's serials (DiscSerials).
 GameIdentity CheatFileIdentity(const CheatFile& file, CheatFormat format, std::u16string_view fileStem,
                                std::u16string_view title, Machine console);
+
+// Whether the identity names one region other than World: a name with none,
+// World or several regions ("USA, Europe") says little of which disc its codes are for.
+bool NamesOneRegion(const GameIdentity& identity);
 
 // Normalised words of any text, as GameIdentity::Name is made.
 std::u16string NameWords(std::u16string_view text);
