@@ -93,33 +93,16 @@ struct Entry {
 };
 
 // A list's games are the person's own; then serials a file gives tell a
-// disc, then those the catalogue gives for its name, then one region; a file
-// of differences follows its device's file.
+// disc, then those the catalogue gives for its name, then one region.
 int RankOf(bool fromList, const GameIdentity& identity)
 {
     if (fromList) {
         return 0;
     }
-    if (identity.Differences) {
-        return 5;
-    }
     if (!identity.Serials.empty()) {
         return identity.Catalogued ? 2 : 1;
     }
     return NamesOneRegion(identity) ? 3 : 4;
-}
-
-// What a RetroArch file of differences and its device's file have alike.
-std::u16string DeviceFileKey(const GameIdentity& identity)
-{
-    std::u16string key = identity.Name + u'\n' + identity.Device;
-    for (const std::vector<std::u16string>* words : {&identity.Regions, &identity.Versions, &identity.Tags}) {
-        for (const std::u16string& word : *words) {
-            key += u'\n' + word;
-        }
-        key += u'\t';
-    }
-    return key;
 }
 
 // Whether the names alone make two identities one disc: both name the same
@@ -178,9 +161,6 @@ public:
             addresses_.emplace_back();
             first_.emplace_back(entry.Source, entry.Index);
             byName_[entry.Identity.Name].push_back(index);
-        }
-        if (!entry.Identity.Device.empty() && !entry.Identity.Differences) {
-            byDeviceFile_.try_emplace(DeviceFileKey(entry.Identity), index);
         }
         MergedGame& merged = games_[index];
         first_[index] = std::min(first_[index], std::pair(entry.Source, entry.Index));
@@ -248,11 +228,6 @@ private:
             if (const auto found = bySerial_.find(serial);
                 found != bySerial_.end() && CompareDiscs(games_[found->second].Identity, identity) == DiscMatch::Same) {
                 return found->second;
-            }
-        }
-        if (identity.Differences) {
-            if (const auto device = byDeviceFile_.find(DeviceFileKey(identity)); device != byDeviceFile_.end()) {
-                return device->second;
             }
         }
         const auto named = byName_.find(identity.Name);
@@ -339,7 +314,10 @@ private:
                     return game.Identity.Serials.empty() ? std::u16string{} : PrintedSerial(game.Identity.Serials.front());
                 },
             };
+            // A way tells them apart when its words differ for all of them; one
+            // game without a word keeps the title as it is.
             std::vector<std::u16string> words(games.size());
+            bool told = false;
             for (const auto way : ways) {
                 std::vector<std::u16string> tried;
                 for (const std::size_t i : games) {
@@ -347,21 +325,20 @@ private:
                 }
                 std::vector<std::u16string> sorted = tried;
                 std::sort(sorted.begin(), sorted.end());
-                if (std::none_of(tried.begin(), tried.end(), [](const std::u16string& w) { return w.empty(); }) &&
-                    std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+                if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
                     words = std::move(tried);
+                    told = true;
                     break;
                 }
             }
             for (std::size_t n = 0; n < games.size(); ++n) {
-                if (words[n].empty() && n == 0) {
-                    continue;  // the first keeps the title when nothing tells them apart
+                // Where nothing told them apart, the first keeps the title and the others are numbered.
+                if (told ? words[n].empty() : n == 0) {
+                    continue;
                 }
-                std::u16string renamed = title + u" (" + words[n] + u")";
-                // Nothing told them apart, or the words made a title another game has: a number.
-                for (std::int64_t number = 2; words[n].empty() || byTitle.contains(renamed); ++number) {
+                std::u16string renamed = told ? title + u" (" + words[n] + u")" : std::u16string{};
+                for (std::int64_t number = 2; renamed.empty() || byTitle.contains(renamed); ++number) {
                     renamed = title + u" (" + Decimal(number) + u")";
-                    words[n] = u"-";
                 }
                 MergedGame& game = games_[games[n]];
                 Report(DiagnosticKind::BuildTitleDistinguished, game.Sources.front(), title, renamed);
@@ -451,7 +428,6 @@ private:
     std::vector<std::vector<std::uint32_t>> addresses_;                   // AddressesOf every game's files
     std::vector<std::pair<std::size_t, std::size_t>> first_;              // its first game's place in the sources
     std::vector<std::vector<std::size_t>> undecided_;                     // the games it was kept apart from
-    std::unordered_map<std::u16string, std::size_t> byDeviceFile_;        // DeviceFileKey -> its game
     std::vector<std::size_t> pendingUndecided_;  // for the game Place did not place
     Undecided pendingWhy_ = Undecided::No;
 };

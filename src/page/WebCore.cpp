@@ -48,10 +48,11 @@ EM_JS(void, QuvReport, (const char* kind, int severity, double line, double offs
                       text: UTF8ToString(text), subject: UTF8ToString(subject), path: UTF8ToString(path)});
 });
 EM_JS(void, QuvGame, (const char* title, double groups, double codes, double bytes, const char* sources,
-                      const char* undecided), {
+                      const char* undecided, int why), {
     var others = UTF8ToString(undecided);
     Module.quvGame({title: UTF8ToString(title), groups: groups, codes: codes, bytes: bytes,
-                    sources: UTF8ToString(sources).split("\n"), undecided: others ? others.split("\n") : []});
+                    sources: UTF8ToString(sources).split("\n"), undecided: others ? others.split("\n") : [],
+                    why: why});
 });
 EM_JS(void, QuvPart, (const char* name, double bytes, const int* games, int count), {
     Module.quvPart({name: UTF8ToString(name), bytes: bytes,
@@ -344,7 +345,8 @@ EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, const char* listings, int co
         QuvGame(quv::ToUtf8(quv::EscapeControls(game.Merged.Game.Title)).c_str(),
                 static_cast<double>(game.Merged.Game.Groups.size()),
                 static_cast<double>(quv::CodeCount(game.Merged.Game)), static_cast<double>(game.Bytes),
-                quv::ToUtf8(sources).c_str(), JoinedLines(game.Merged.UndecidedWith).c_str());
+                quv::ToUtf8(sources).c_str(), JoinedLines(game.Merged.UndecidedWith).c_str(),
+                static_cast<int>(game.Merged.Why));
     }
     *failed = listed.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
     *bytes = static_cast<double>(listed.ListBytes);

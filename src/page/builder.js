@@ -35,9 +35,11 @@ var Texts = {
   gameBox: function (title) { return title + ' を入れる'; },
   merged: function (n) { return n + '個のファイルを1本にまとめました'; },
   undecidedMark: '確認',
-  undecided: function (titles) {
-    return titles.map(function (title) { return '「' + title + '」'; }).join('、') +
-      'と同じディスクかもしれません（名前が同じで、地域が重なりません）。同じなら片方だけを入れてください。';
+  // `why` as the core tells it: 1, no code address shared; 2, as many shared with two discs.
+  undecided: function (titles, why) {
+    return titles.map(function (title) { return '「' + title + '」'; }).join('、') + 'と同じディスクかもしれません（' +
+      (why === 2 ? '名前が同じで、コードのアドレスが2つのディスクと同じだけ重なります'
+        : '名前が同じで、コードのアドレスが1つも重なりません') + '）。同じなら片方だけを入れてください。';
   },
   bytes: function (n) { return Grouped.format(n) + ' Byte'; },
   meter: function (n) { return Grouped.format(n) + ' / 32,768 Byte'; },
@@ -320,7 +322,7 @@ function listed(m) {
       mark.className = 'mark';
       mark.textContent = Texts.undecidedMark;
       undecided.appendChild(mark);
-      undecided.appendChild(document.createTextNode(' ' + Texts.undecided(game.undecided)));
+      undecided.appendChild(document.createTextNode(' ' + Texts.undecided(game.undecided, game.why)));
       title.appendChild(undecided);
       described.push(undecided.id);
     }

@@ -252,7 +252,7 @@ std::string DuckStationFile(const std::string& header, const std::string& name, 
 }
 
 // Files named and headed as the two databases name them: one disc from two
-// cheat devices, a (diff) file with its device's file, a header that lists
+// cheat devices and a (diff) file, all told by their codes, a header that lists
 // two serials, another version of one disc, (World) and (USA, Europe) files
 // that join the disc their codes share addresses with, a region that overlaps
 // none and shares no code, which is named for a person to choose, and
@@ -278,7 +278,7 @@ TEST(BuildJob, RealShapedFilesOfBothDatabasesGiveOneEntryPerDisc)
         {"SLUS-00402.cht", DuckStationFile("Tekken 3 (USA) {SLUS-00402}", "P1 Infinite Health", "800A9A7C 00A0")},
         {"40 Winks (USA, Europe) (Game Buster).cht", RetroArchFile("Infinite Lives", "800C1234 0009")},
         {"40 Winks (USA, Europe) (GameShark).cht", RetroArchFile("Infinite Lives", "800C1234 0009")},
-        {"40 Winks (USA, Europe) (GameShark) (diff).cht", RetroArchFile("Infinite Cogs", "800C2234 0063")},
+        {"40 Winks (USA, Europe) (GameShark) (diff).cht", RetroArchFile("Infinite Cogs", "800C1234 0063")},
         {"SLUS-00874.cht", DuckStationFile("40 Winks (USA) {SLUS-00874}", "Infinite Lives", "800C1234 0009")},
         {"SLUS-00120.cht", DuckStationFile("The Hive (USA) (1997) (Trimark Interactive) {SLUS-00120 / SLUS-00182} <hive>",
                                            "Infinite Lives", "8009A000 0005")},

@@ -190,6 +190,9 @@ std::vector<SourceGames> RealShapedSources()
         CheatFileOf(u"Driver (World) (GameShark)", {0x90000, 0x91000}),
         CheatFileOf(u"SLUS-00917", {0x90000}, "Driver (USA) {SLUS-00917}"),
         CheatFileOf(u"SLES-01816", {0x91000}, "Driver (Europe) {SLES-01816}"),
+        // Two files of one name and no shared code: the device's name tells the one that has one.
+        CheatFileOf(u"Wipeout XL (USA, Japan)", {0x50000}),
+        CheatFileOf(u"Wipeout XL (USA, Japan) (GameShark)", {0x52000}),
     };
 }
 
@@ -206,7 +209,8 @@ TEST(GameMergeByEvidence, EveryCodeGoesToTheDiscItWasWrittenFor)
                           u"DRIVER (E)", u"DRIVER (U)", u"DRIVER (W)", u"METAL GEAR SOLID (I)",
                           u"METAL GEAR SOLID (W) (GAME BUSTER)", u"METAL GEAR SOLID (W) (GAMESHARK)",
                           u"TEKKEN 3 (E)", u"TEKKEN 3 (J)", u"TEKKEN 3 (U)", u"THE POCKET QUEST (E)",
-                          u"TOMBI! (E) (SCES-01330)", u"TOMBI! (E) (SCES-01331)"}));
+                          u"TOMBI! (E) (SCES-01330)", u"TOMBI! (E) (SCES-01331)", u"WIPEOUT XL (U,J)",
+                          u"WIPEOUT XL (U,J) (GAMESHARK)"}));
     EXPECT_EQ(made.at(u"TEKKEN 3 (U)").first,
               (std::vector<std::u16string>{u"SLUS-00402.cht", u"Tekken 3 (World) (GameShark).cht"}));
     EXPECT_EQ(made.at(u"TEKKEN 3 (E)").first, (std::vector<std::u16string>{u"SCES-01237.cht"}));
@@ -236,7 +240,8 @@ TEST(GameMergeByEvidence, EveryCodeGoesToTheDiscItWasWrittenFor)
     EXPECT_EQ(distinguished, (std::vector<std::u16string>{
                                  u"METAL GEAR SOLID (W) -> METAL GEAR SOLID (W) (GAME BUSTER)",
                                  u"METAL GEAR SOLID (W) -> METAL GEAR SOLID (W) (GAMESHARK)",
-                                 u"TOMBI! (E) -> TOMBI! (E) (SCES-01330)", u"TOMBI! (E) -> TOMBI! (E) (SCES-01331)"}));
+                                 u"TOMBI! (E) -> TOMBI! (E) (SCES-01330)", u"TOMBI! (E) -> TOMBI! (E) (SCES-01331)",
+                                 u"WIPEOUT XL (U,J) -> WIPEOUT XL (U,J) (GAMESHARK)"}));
 }
 
 // The games, their files and their codes are the same in any order of the

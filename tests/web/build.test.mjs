@@ -347,16 +347,17 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       // A merged row names its files, in words and to the box's description; an undecided one names the other game.
       const rows = await gameRowNotes(page);
       assert.deepEqual(rows.map((row) => row.title),
-        ['METAL GEAR SOLID (U)', 'METAL GEAR SOLID (I)', 'TEKKEN 3 (W)', '40 WINKS (U,E)', 'TALES OF PHANTASIA (J)',
-          'TALES OF PHANTASIA (U)']);
+        ['METAL GEAR SOLID (USA, V1.0)', 'METAL GEAR SOLID (I)', 'TEKKEN 3 (U)', '40 WINKS (U,E)',
+          'TALES OF PHANTASIA (J)', 'TALES OF PHANTASIA (U)']);
       for (const [i, row] of rows.entries()) {
         const sources = games[i].sources;
         const others = pairs.flatMap(([a, b]) => (a === row.title ? [b] : b === row.title ? [a] : []));
         assert.deepEqual(row.files, sources.length > 1 ? sources : [], row.title);
         assert.equal(row.notes.some((text) => text.includes(`${sources.length}個のファイルを1本にまとめました`)),
           sources.length > 1, row.title);
-        assert.equal(row.notes.some((text) => others.length > 0 && others.every((other) => text.includes(`「${other}」`))),
-          others.length > 0, row.title);
+        // An undecided row says why: the codes of the two share no address.
+        assert.equal(row.notes.some((text) => others.length > 0 && others.every((other) => text.includes(`「${other}」`)) &&
+          text.includes('コードのアドレスが1つも重なりません')), others.length > 0, row.title);
         sources.filter(() => sources.length > 1).forEach((file) => assert.ok(row.description.includes(file), row.title));
         others.forEach((other) => assert.ok(row.description.includes(`「${other}」`), row.title));
         assert.equal(row.description === '', sources.length === 1 && others.length === 0, row.title);
@@ -380,7 +381,7 @@ for (const { name: browserName, readsChangedFile } of browsers) {
       await page.waitForFunction(() => document.getElementById('plan-undecided').hidden);
       await build(page);
       const entries = await logEntries(page);
-      assert.equal(entries.some((text) => text.includes('地域の重ならない')), false, entries.join('\n'));
+      assert.equal(entries.some((text) => text.includes('決められない')), false, entries.join('\n'));
       assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
     });
 

@@ -234,18 +234,12 @@ GameIdentity CheatFileIdentity(const CheatFile& file, CheatFormat format, std::u
             std::vector<std::u16string> catalogued = DiscSerials(disc);
             serials.insert(serials.end(), catalogued.begin(), catalogued.end());
         }
-        // "(GameShark) (diff)": the file of differences is the same device's.
-        std::u16string_view after = fileStem.substr(disc.size());
-        if (const std::size_t diff = after.find(u"(diff"); diff != std::u16string_view::npos) {
-            after = after.substr(0, diff);
-            identity.Differences = true;
-        }
-        identity.Device = NameWords(after);
+        // "(GameShark) (diff)" as "GAMESHARK DIFF": what tells the file from its device's other file.
+        identity.Device = NameWords(fileStem.substr(disc.size()));
     }
     GameIdentity named = IdentityOf(title, serials);
     named.Device = std::move(identity.Device);
     named.Catalogued = identity.Catalogued && !named.Serials.empty();
-    named.Differences = identity.Differences;
     return named;
 }
 

@@ -21,15 +21,11 @@ struct GameIdentity {
     std::vector<std::u16string> Versions;  // "V1.0", "REV 1"; none: none named
     std::vector<std::u16string> Tags;      // every other group's words, sorted ("DEMO", "DISC 1")
     std::vector<std::u16string> Serials;   // as SerialKey gives them
-    // The cheat device a RetroArch file names after the disc ("GAMESHARK"), as NameWords gives it:
-    // what tells apart two files of one name whose codes are for different discs.
+    // What a RetroArch file names after the disc ("GAMESHARK", "GAMESHARK DIFF"), as NameWords
+    // gives it: the cheat device, which tells apart two files of one name whose codes are for different discs.
     std::u16string Device{};
     // Whether the serials are only the disc catalogue's, for the file's name.
     bool Catalogued = false;
-    // A RetroArch "(diff)" file: the codes of its device's file that differ
-    // from the other device's, which need not share an address with any; the
-    // same disc as its device's file.
-    bool Differences = false;
     friend bool operator==(const GameIdentity&, const GameIdentity&) = default;
 };
 
