@@ -122,6 +122,10 @@ enum class DiagnosticKind {
     // listing): a line passed over, and codes above every name.
     CheatLineSkipped,
     CheatCodesWithoutName,
+    // A list writes nothing: a pattern that chooses no game is said in its words.
+    ListGameNotFound,
+    // A front end that shows a kind once per game says how many there were.
+    MessagesFolded,
     // New kinds go above this line; it only counts them.
     KindCount
 };
