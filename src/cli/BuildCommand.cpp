@@ -4,6 +4,7 @@
 #include "app/BuildJob.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FoldingHost.h"
 #include "codelist/TextCodec.h"
 
 namespace quv::cli {
@@ -27,6 +28,7 @@ int BuildCommand(int argc, char** argv)
     app.add_flag("--split", split, "ゲームの切れ目で、それぞれ 32768Byte に収まる OUT-1.bin、OUT-2.bin… に分けて書き出す");
     AddForceFlag(app, shared, "書き出すファイル");
     AddJsonFlag(app, shared);
+    AddVerboseFlag(app, shared);
     AddDryRunFlag(app, shared);
     app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
     if (const auto exit = Parse(app, argc, argv)) {
@@ -50,8 +52,10 @@ int BuildCommand(int argc, char** argv)
     request.Force = shared.Force;
     request.DryRun = shared.DryRun;
     InstallInterruptHandler();
-    NamingHost host(FormOf(shared.Json));
-    return ExitStatus(RunBuild(request, host));
+    FoldingHost host(FormOf(shared.Json), shared.Verbose, SourcePaths(request));
+    const ConversionOutcome outcome = RunBuild(request, host);
+    host.Finish();
+    return ExitStatus(outcome);
 }
 
 }  // namespace quv::cli

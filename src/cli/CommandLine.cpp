@@ -150,6 +150,13 @@ void AddDryRunFlag(CLI::App& app, SharedOptions& options)
     app.add_flag("--dry-run", options.DryRun, "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない");
 }
 
+void AddVerboseFlag(CLI::App& app, SharedOptions& options)
+{
+    app.add_flag("--verbose", options.Verbose,
+                 "同じゲームについての同じ種類のお知らせと警告も、すべて表示する（省略すると最初の1つだけを表示し、"
+                 "最後に種類ごとの数を示す）");
+}
+
 void AddGameOption(CLI::App& app, SharedOptions& options)
 {
     app.add_option("--game", options.Games,

@@ -44,6 +44,7 @@ struct SharedOptions {
     bool Json = false;    // --json
     bool Force = false;   // --force
     bool DryRun = false;  // --dry-run
+    bool Verbose = false;  // --verbose
     std::vector<std::string> Games;  // --game, each as given
 };
 CLI::Option* AddConsoleOption(CLI::App& app, SharedOptions& options, const std::string& help);
@@ -54,6 +55,8 @@ void AddJsonFlag(CLI::App& app, SharedOptions& options);
 void AddForceFlag(CLI::App& app, SharedOptions& options, const std::string& what);
 // --dry-run: the commands that write show what they would write, and write nothing.
 void AddDryRunFlag(CLI::App& app, SharedOptions& options);
+// --verbose: list and build show every message, each game's repeats too.
+void AddVerboseFlag(CLI::App& app, SharedOptions& options);
 // --game PATTERN, repeatable: the games list shows and build writes.
 void AddGameOption(CLI::App& app, SharedOptions& options);
 // The patterns of --game into `patterns`; the usage error's exit status for an empty one.

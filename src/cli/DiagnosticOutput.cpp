@@ -22,6 +22,7 @@ constexpr std::array Hints = {
     KindHint{DiagnosticKind::ConsoleUnknown, u"--console playstation または --console saturn を指定してください。"},
     KindHint{DiagnosticKind::OutputExists, u"上書きするには --force を指定してください。"},
     KindHint{DiagnosticKind::Utf8WithoutMark, u"iconv -f UTF-8 -t CP932 で変換できます。"},
+    KindHint{DiagnosticKind::MessagesFolded, u"すべて表示するには --verbose を指定してください。"},
 };
 
 std::string_view SeverityName(Severity severity)

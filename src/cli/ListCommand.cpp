@@ -5,6 +5,7 @@
 #include "app/ListJob.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FoldingHost.h"
 #include "codelist/BinaryList.h"
 #include "codelist/TextCodec.h"
 
@@ -73,6 +74,26 @@ void PrintGames(const DeviceListPlan& plan, const std::vector<std::size_t>& chos
     }
 }
 
+// A list writes nothing, so a pattern that chooses no game is not said in a build's words.
+class ListHost final : public ConversionHost {
+public:
+    explicit ListHost(ConversionHost& inner) : inner_(inner) {}
+    bool PollStop() override { return inner_.PollStop(); }
+    void Report(const Diagnostic& diagnostic) override
+    {
+        if (diagnostic.Kind != DiagnosticKind::GameNotFound) {
+            inner_.Report(diagnostic);
+            return;
+        }
+        Diagnostic listed = diagnostic;
+        listed.Kind = DiagnosticKind::ListGameNotFound;
+        inner_.Report(listed);
+    }
+
+private:
+    ConversionHost& inner_;
+};
+
 }  // namespace
 
 int ListCommand(int argc, char** argv)
@@ -85,6 +106,7 @@ int ListCommand(int argc, char** argv)
     std::vector<std::string> files;
     AddConsoleOption(app, shared, BuildConsoleHelp);
     AddJsonFlag(app, shared);
+    AddVerboseFlag(app, shared);
     AddGameOption(app, shared);
     app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
     if (const auto exit = Parse(app, argc, argv)) {
@@ -104,8 +126,11 @@ int ListCommand(int argc, char** argv)
         request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     InstallInterruptHandler();
-    NamingHost host(FormOf(shared.Json));
+    FoldingHost shown(FormOf(shared.Json), shared.Verbose, SourcePaths(request));
+    ListHost host(shown);
     const DeviceListPlan plan = RunList(request, host);
+    // The messages before the games: the table is what a list is asked for, and comes last.
+    shown.Finish();
     if (plan.Outcome == ConversionOutcome::Stopped) {
         return ExitStatus(plan.Outcome);
     }

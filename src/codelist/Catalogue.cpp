@@ -65,7 +65,8 @@ constexpr std::array Rows = {
                  u"コードが{limit}個を超えるため、このコードは取り込みませんでした。"},
     CatalogueRow{CheatTooManyGroups, "cheat-too-many-groups", Warning, Subject,
                  u"1つのゲームに置けるコード名は{limit}個までのため、このコードは取り込みませんでした。"},
-    CatalogueRow{CheatNameShortened, "cheat-name-shortened", Warning, Subject, u"コード名を{limit}文字に切り詰めました。"},
+    CatalogueRow{CheatNameShortened, "cheat-name-shortened", Warning, Subject,
+                 u"コード名を「{other}」（{length}文字）に縮めました。"},
     CatalogueRow{CharReplaced, "char-replaced", Warning, Subject,
                  u"QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     CatalogueRow{CheatFileWithoutCodes, "cheat-file-without-codes", Warning, Nothing, u"取り込めるコードが1つもありません。"},
@@ -179,6 +180,10 @@ constexpr std::array Rows = {
     // {other} is the console the file's codes are for.
     CatalogueRow{CheatFileConsoleDiffers, "cheat-file-console-differs", Error, Nothing,
                  u"{other}のチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。"},
+    CatalogueRow{ListGameNotFound, "list-game-not-found", Error, Subject, u"この指定に当てはまるゲームはありません。"},
+    // {other} is the kind's id, the name a person looks it up by.
+    CatalogueRow{MessagesFolded, "messages-folded", Note, Nothing,
+                 u"「{other}」のメッセージは全部で{count}件です。ゲームごとに最初の1件だけを表示しました。"},
 };
 
 constexpr bool InEnumerationOrder()
@@ -211,7 +216,7 @@ constexpr std::optional<Field> FieldOf(std::u16string_view name)
     if (name == u"offset") {
         return Field::Offset;
     }
-    if (name == u"limit" || name == u"size" || name == u"count" || name == u"firstline") {
+    if (name == u"limit" || name == u"size" || name == u"count" || name == u"firstline" || name == u"length") {
         return Field::Value;
     }
     if (name == u"games") {

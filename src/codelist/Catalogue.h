@@ -33,8 +33,8 @@ struct CatalogueRow {
 const CatalogueRow& CatalogueRowOf(DiagnosticKind kind) noexcept;
 
 // `sentence` with its placeholders filled from `diagnostic`, in plain decimal
-// digits: {line} from Line, {offset} from Offset, and {limit}, {size} and
-// {count} and {firstline} from Value (the name says what the number is),
+// digits: {line} from Line, {offset} from Offset, and {limit}, {size},
+// {count}, {firstline} and {length} from Value (the name says what the number is),
 // {column} from Column; {other}, the name in Other, its control characters
 // escaped.
 std::u16string FillSentence(std::u16string_view sentence, const Diagnostic& diagnostic);

@@ -125,6 +125,10 @@ enum class DiagnosticKind {
     // Building: games of one title told apart, and a cheat file of the other console.
     BuildTitleDistinguished,
     CheatFileConsoleDiffers,
+    // A list writes nothing: a pattern that chooses no game is said in its words.
+    ListGameNotFound,
+    // A front end that shows a kind once per game says how many there were.
+    MessagesFolded,
     // New kinds go above this line; it only counts them.
     KindCount
 };

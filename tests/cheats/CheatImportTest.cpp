@@ -90,7 +90,9 @@ TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
                                         "cheat-wide-code 「Wide Write」", "cheat-code-unreadable 「Renderer Patch」",
                                         "cheat-name-shortened 「Quick Start Codes/Highspeed Ring Course A」",
                                         "cheat-name-shortened 「A very long name that the device cannot show whole」"}));
-    EXPECT_EQ(imported.Diagnostics.back().Value, 32);
+    // The name it became, and that name's length rather than the limit.
+    EXPECT_EQ(imported.Diagnostics.back().Value, static_cast<std::int64_t>(imported.Diagnostics.back().Other.size()));
+    EXPECT_LT(imported.Diagnostics.back().Value, 32);
     const std::string text = ListText(imported.Game, Machine::Playstation);
     EXPECT_EQ(text, CrLfLines({"#--- Playstation IMPORTED.TXT 1997/10/16(Thu) 12:34:18 ---", "#",
                                "#---------------------------------------", "\"SLUS-99999\"", "",

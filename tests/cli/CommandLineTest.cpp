@@ -1,6 +1,7 @@
 // quvconv-cli as a real process.
 
 #include "TestSupport.h"
+#include "codelist/TextCodec.h"
 #include "playstation/PlaystationExample.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +452,11 @@ const std::vector<MessageCase> MessageCases = {
      {"build", "--console", "ps", "-o", "quv.bin", "--split", "--game", "1", "Tekken 3 (USA) (GameShark).cht"},
      0,
      "quv.bin: quv-1.bin に分けて、1本のゲーム、合わせて74Byteを書き出しました。\n"},
+    // A list writes nothing, and says nothing of writing.
+    {"AListPatternThatChoosesNothing",
+     {"list", "--console", "ps", "--game", "xyzzy", "Tekken 3 (USA) (GameShark).cht"},
+     1,
+     "「xyzzy」: この指定に当てはまるゲームはありません。\n"},
     {"ListGameShowsWhatAPatternChooses",
      {"list", "--console", "ps", "--game", "slus-00402", "Other (Japan) (GameShark).cht", "Tekken 3 (USA) (GameShark).cht",
       "SLUS-00402.cht"},
@@ -496,6 +502,148 @@ TEST_P(BuildMessages, AreWhatANewUserNeeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(ListAndBuild, BuildMessages, testing::ValuesIn(MessageCases), CaseName{});
+
+// Two files of one disc, merged into one game, and another game, each with
+// repeated warnings; a list whose own two warnings name their lines.
+struct FoldingCase {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Err;  // the whole of stderr
+    std::vector<std::string> Json;  // the kinds of the messages --json gives, in order
+    friend void PrintTo(const FoldingCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+const std::string Placeholder = "値の決まっていない桁「?」があるため、このコードは取り込みませんでした。\n";
+const std::string WideCode = "8桁と8桁の形のコードはQUVで使えないため、このコードは取り込みませんでした。\n";
+const std::string Alpha = "Alpha (USA) (GameShark).cht: ";
+const std::string AlphaToo = "Alpha (USA) (Xploder).cht: ";
+const std::string MineTooManyCodes = "mine.txt:23: 1つのコード名に20個以上のコードが設定されています。(23行目\n"
+                                     "mine.txt:46: 1つのコード名に20個以上のコードが設定されています。(46行目\n";
+const std::string AlphaMerged =
+    Alpha + "「ALPHA (U)」: Alpha (USA) (Xploder).cht のゲームと同じディスクのため、1つのゲームにまとめました。\n";
+const std::string Counts = "「cheat-placeholder」のメッセージは全部で4件です。ゲームごとに最初の1件だけを表示しました。"
+                           "すべて表示するには --verbose を指定してください。\n"
+                           "「cheat-wide-code」のメッセージは全部で2件です。ゲームごとに最初の1件だけを表示しました。"
+                           "すべて表示するには --verbose を指定してください。\n";
+const std::vector<std::string> FoldingFiles = {"mine.txt", "Alpha (USA) (GameShark).cht", "Alpha (USA) (Xploder).cht",
+                                               "Beta (Europe) (GameShark).cht"};
+const std::vector<std::string> EveryKind = {"too-many-codes",   "too-many-codes",    "cheat-placeholder",
+                                            "cheat-placeholder", "cheat-wide-code",   "cheat-placeholder",
+                                            "cheat-wide-code",   "cheat-placeholder", "build-game-merged"};
+
+std::vector<std::string> Joined(std::vector<std::string> arguments, const std::vector<std::string>& more)
+{
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+const std::vector<FoldingCase> FoldingCases = {
+    // The Xploder file's warnings are of kinds its disc's game has shown already.
+    {"BuildShowsEachKindOncePerGameThenCountsThem",
+     Joined({"build", "--console", "ps", "-o", "quv.bin"}, FoldingFiles),
+     0,
+     MineTooManyCodes + Alpha + "「Level Select」: " + Placeholder + Alpha + "「Max Gold」: " + WideCode +
+         "Beta (Europe) (GameShark).cht: 「Sound Test」: " + Placeholder + AlphaMerged +
+         "quv.bin: 3本のゲーム、466Byteのリストを書き出しました。\n" + Counts,
+     Joined(EveryKind, {"build-written"})},
+    {"ListShowsThemAsBuildDoes", Joined({"list", "--console", "ps"}, FoldingFiles), 0,
+     MineTooManyCodes + Alpha + "「Level Select」: " + Placeholder + Alpha + "「Max Gold」: " + WideCode +
+         "Beta (Europe) (GameShark).cht: 「Sound Test」: " + Placeholder + AlphaMerged + Counts,
+     EveryKind},
+    {"VerboseShowsEveryMessage",
+     Joined({"build", "--verbose", "--console", "ps", "-o", "quv.bin"}, FoldingFiles),
+     0,
+     MineTooManyCodes + Alpha + "「Level Select」: " + Placeholder + Alpha + "「Stage Select」: " + Placeholder + Alpha +
+         "「Max Gold」: " + WideCode + AlphaToo + "「Debug Menu」: " + Placeholder + AlphaToo + "「Max Gems」: " +
+         WideCode + "Beta (Europe) (GameShark).cht: 「Sound Test」: " + Placeholder + AlphaMerged +
+         "quv.bin: 3本のゲーム、466Byteのリストを書き出しました。\n",
+     Joined(EveryKind, {"build-written"})},
+    // A file given twice is one game, and both of its errors are said.
+    {"EveryErrorIsShown", {"list", "--console", "ps", "gone.cht", "gone.cht"}, 1,
+     "gone.cht: 変換元ファイルを開けません。（" + Reason(ENOENT, 2) + "）\n"
+     "gone.cht: 変換元ファイルを開けません。（" + Reason(ENOENT, 2) + "）\n",
+     {"source-unreadable", "source-unreadable"}},
+};
+
+class FoldedMessages : public testing::TestWithParam<FoldingCase> {};
+
+TEST_P(FoldedMessages, ShowEachKindOncePerGame)
+{
+    const FoldingCase& row = GetParam();
+    TemporaryFolder folder;
+    std::string mine = CrLfLines({"\"MINE\""});
+    for (int group = 0; group < 2; ++group) {
+        mine += CrLfLines({group == 0 ? "\"A\"" : "\"B\""});
+        char code[32];
+        for (int n = 0; n < 21; ++n) {
+            std::snprintf(code, sizeof code, "8009%02X%02X 0001", group, n);
+            mine += CrLfLines({code});
+        }
+        mine += CrLfLines({""});
+    }
+    WriteFile(folder / "mine.txt", mine + CrLfLines({".end"}));
+    WriteFile(folder / "Alpha (USA) (GameShark).cht", "cheats = 4\n\n"
+                                                      "cheat0_desc = \"Level Select\"\ncheat0_code = \"800B???? 0001\"\n\n"
+                                                      "cheat1_desc = \"Stage Select\"\ncheat1_code = \"800C???? 0001\"\n\n"
+                                                      "cheat2_desc = \"Max Gold\"\ncheat2_code = \"800D0000 12345678\"\n\n"
+                                                      "cheat3_desc = \"Infinite HP\"\ncheat3_code = \"800A0000 0063\"\n");
+    WriteFile(folder / "Alpha (USA) (Xploder).cht", "cheats = 3\n\n"
+                                                    "cheat0_desc = \"Debug Menu\"\ncheat0_code = \"800E???? 0001\"\n\n"
+                                                    "cheat1_desc = \"Max Gems\"\ncheat1_code = \"800F0000 12345678\"\n\n"
+                                                    "cheat2_desc = \"Infinite MP\"\ncheat2_code = \"800A0002 0063\"\n");
+    WriteFile(folder / "Beta (Europe) (GameShark).cht",
+              "cheats = 2\n\n"
+              "cheat0_desc = \"Sound Test\"\ncheat0_code = \"8010???? 0001\"\n\n"
+              "cheat1_desc = \"Infinite Lives\"\ncheat1_code = \"80110000 0063\"\n");
+    const auto result = RunCli(folder.Path(), row.Arguments);
+    EXPECT_EQ(result.ExitCode, row.ExitCode);
+    EXPECT_EQ(result.Err, row.Err);
+
+    // JSON is for tools: every message, one object each, and no count.
+    std::vector<std::string> again = Joined(row.Arguments, {"--json"});
+    if (row.Arguments.front() == "build") {
+        again.push_back("--force");
+    }
+    const auto json = RunCli(folder.Path(), again);
+    EXPECT_EQ(json.ExitCode, row.ExitCode);
+    std::vector<std::string> kinds;
+    std::istringstream lines(json.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto object = nlohmann::json::parse(line);
+        if (object.contains("kind")) {
+            kinds.push_back(object["kind"]);
+        }
+    }
+    EXPECT_EQ(kinds, row.Json);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListAndBuild, FoldedMessages, testing::ValuesIn(FoldingCases), CaseName{});
+
+// A name too long for the device is said with the name it became and that
+// name's own length, which is the name the list holds.
+TEST(CommandLine, AShortenedNameIsShownAsItBecame)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "Gamma (USA).cht", "cheats = 1\n\n"
+                                          "cheat0_desc = \"Infinite Health for Player 1 (Press Select to refill)\"\n"
+                                          "cheat0_code = \"800A0000 0063\"\n");
+    const auto result = RunCli(folder.Path(), {"build", "--json", "--console", "ps", "-o", "quv.txt", "Gamma (USA).cht"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    nlohmann::json object;
+    std::istringstream lines(result.Out);
+    for (std::string line; std::getline(lines, line) && !object.contains("kind");) {
+        if (const auto read = nlohmann::json::parse(line); read["kind"] == "cheat-name-shortened") {
+            object = read;
+        }
+    }
+    ASSERT_TRUE(object.contains("other")) << result.Out;
+    const std::string name = object["other"];
+    EXPECT_EQ(object["message"], "コード名を「" + name + "」（" + std::to_string(FromUtf8(name).size()) +
+                                     "文字）に縮めました。");
+    EXPECT_LT(FromUtf8(name).size(), 32u);
+    EXPECT_NE(ReadFile(folder / "quv.txt").find("\r\n\"" + name + "\""), std::string::npos) << name;
+}
 
 TEST(CommandLine, ABuildSaysWhatItWroteInJsonToo)
 {
@@ -591,11 +739,14 @@ const std::vector<FormatCase> FormatCases = {
      "quvconv-cli import: --title: FILE が1つのときだけ指定できます。\n"},
     {"ExportWritesTheDatabasesFormatsOnly", {"export", "--format", "pcsx", "mine.txt"}, 2,
      "quvconv-cli export: --format: retroarch または duckstation を指定してください。\n"},
-    // A ".txt" with codes and no title line is a cheat file; the list beside it is a list.
+    // A ".txt" with codes and no title line is a cheat file, one game, whose
+    // two lines passed over are one kind; the list beside it is a list.
     {"ListTakesAMix",
      {"list", "--console", "ps", "mine.txt", "SLUS_900.01.txt", "SLPS_900.02.cht", "pasted.txt"},
      0,
-     PastedStray,
+     PastedStray.substr(0, PastedStray.find('\n') + 1) +
+         "「cheat-line-skipped」のメッセージは全部で2件です。ゲームごとに最初の1件だけを表示しました。"
+         "すべて表示するには --verbose を指定してください。\n",
      "番号\tタイトル\tコード名\tコード\tバイト\tファイル\n"
      "1\tTEST\t1\t3\t41\tmine.txt\n"
      "2\tSLUS_900.01\t1\t1\t36\tSLUS_900.01.txt\n"
@@ -603,7 +754,8 @@ const std::vector<FormatCase> FormatCases = {
      "4\tPASTED\t1\t1\t32\tpasted.txt\n"
      "合計: 4本のゲーム、202Byte（うち 33Byte はリスト自体の先頭と終わり。QUV に読み込めるのは 32768Byte まで）\n"},
     {"BuildTakesAMix",
-     {"build", "--console", "ps", "-o", "quv.bin", "mine.txt", "SLUS_900.01.txt", "SLPS_900.02.cht", "pasted.txt"},
+     {"build", "--verbose", "--console", "ps", "-o", "quv.bin", "mine.txt", "SLUS_900.01.txt", "SLPS_900.02.cht",
+      "pasted.txt"},
      0,
      PastedStray + "quv.bin: 4本のゲーム、202Byteのリストを書き出しました。\n"},
 };

@@ -101,7 +101,9 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::CheatWithoutCode), Severity::Warning, "コードが書かれていないため、このコードは取り込みませんでした。"},
     {Full(DiagnosticKind::CheatTooManyCodes), Severity::Warning, "コードが20個を超えるため、このコードは取り込みませんでした。"},
     {Full(DiagnosticKind::CheatTooManyGroups), Severity::Warning, "1つのゲームに置けるコード名は20個までのため、このコードは取り込みませんでした。"},
-    {Full(DiagnosticKind::CheatNameShortened), Severity::Warning, "コード名を20文字に切り詰めました。"},
+    // The name it became and that name's length, whatever the limit was.
+    {{.Kind = DiagnosticKind::CheatNameShortened, .Value = 6, .Subject = u"Infinite HP (Press Select)", .Other = u"INF HP"},
+     Severity::Warning, "コード名を「INF HP」（6文字）に縮めました。"},
     {Full(DiagnosticKind::CharReplaced), Severity::Warning, "QUVで表示できない文字を「?」に（「\"」は「'」に）置き換えました。"},
     {Full(DiagnosticKind::CheatFileWithoutCodes), Severity::Warning, "取り込めるコードが1つもありません。"},
     // A warning about a line whose sentence does not name it: a box names the line and what on it.
@@ -224,6 +226,9 @@ const std::vector<TextCase> TextCases = {
      "同じタイトルのゲームがほかにもあり、QUVで見分けられないため、タイトルを「TOMBI! (E) (SCES-01331)」にしました。"},
     {{.Kind = DiagnosticKind::CheatFileConsoleDiffers, .Other = u"PlayStation"}, Severity::Error,
      "PlayStationのチートファイルで、作るリストのゲーム機と違うため、読み込みませんでした。"},
+    {Full(DiagnosticKind::ListGameNotFound), Severity::Error, "この指定に当てはまるゲームはありません。"},
+    {{.Kind = DiagnosticKind::MessagesFolded, .Value = 13774, .Other = u"cheat-name-shortened"}, Severity::Note,
+     "「cheat-name-shortened」のメッセージは全部で13774件です。ゲームごとに最初の1件だけを表示しました。"},
 };
 
 TEST(Diagnostic, ComposesEveryKindsWholeText)

@@ -353,7 +353,8 @@ private:
         for (std::size_t i = 0; i < names.size(); ++i) {
             std::u16string& name = names[i].Text;
             if (names[i].Shortened) {
-                Report(DiagnosticKind::CheatNameShortened, named_[i].Original, console_.MaxNameLength, name);
+                Report(DiagnosticKind::CheatNameShortened, named_[i].Original, static_cast<std::int64_t>(name.size()),
+                       name);
             }
             // On the device two groups of one name cannot be told apart.
             if (taken.contains(name)) {

@@ -1,0 +1,36 @@
+#pragma once
+// How list and build show what they report. A build of whole cheat databases
+// says the same few things of every game, tens of thousands of lines that
+// bury the few a person must read: a note or warning is shown for a game
+// once per kind, and the run ends with how many of each kind there were.
+// Every error is shown; --verbose and --json show everything as it comes.
+
+#include "cli/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+namespace quv::cli {
+
+class FoldingHost final : public ConversionHost {
+public:
+    // `sources` are the files as given: a cheat file among them is one game
+    // (or part of one, merged with others); a list holds many, and what is
+    // said of it is shown whole.
+    FoldingHost(OutputForm form, bool verbose, std::vector<std::u16string> sources);
+    ~FoldingHost() override;
+    bool PollStop() override { return Interrupted(); }
+    void Report(const Diagnostic& diagnostic) override;
+    // Shows what was held, in the order it was reported, then a line for
+    // each kind some of whose messages were left out. A merged game is known
+    // only once the merge has said so, so nothing is shown before.
+    void Finish();
+
+private:
+    NamingHost naming_;
+    bool folding_;
+    std::vector<std::u16string> sources_;
+    std::vector<Diagnostic> held_;
+};
+
+}  // namespace quv::cli
