@@ -5,7 +5,8 @@
 // that plan as shown, and offers its files to save. The games, their sizes
 // and the plan come from the core. A game made of several files says so in
 // its row, naming them; a game the core could not tell from another (one
-// name, regions that do not overlap) names the other in its row, and the
+// name, codes that share no address or as many with two discs) names the
+// other and why in its row, and the
 // plan names such pairs among the games ticked, before anything is built.
 // A build reads every file again: one changed since it was read is read
 // anew into the table (nothing is built of what the table no longer
