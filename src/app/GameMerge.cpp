@@ -295,8 +295,8 @@ private:
         // The same titles get the same words whatever order the map holds them in.
         std::sort(titles.begin(), titles.end());
         for (const std::u16string& title : titles) {
-            std::vector<std::size_t>& games = byTitle[title];
-            std::sort(games.begin(), games.end(), [&](std::size_t a, std::size_t b) { return first_[a] < first_[b]; });
+            // In the order the games were made, which is not the sources' order: the same words whatever it is.
+            const std::vector<std::size_t> games = byTitle[title];
             const std::vector<std::u16string (*)(const MergedGame&)> ways = {
                 [](const MergedGame& game) {
                     std::u16string region;
