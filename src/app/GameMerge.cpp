@@ -236,38 +236,44 @@ private:
         }
         std::vector<std::size_t> candidates;
         std::vector<std::size_t> shared;
-        std::size_t most = 0;
+        std::size_t closest = 0;  // the most addresses any of them shares, enough or not
         for (const std::size_t candidate : named->second) {
             if (CompareDiscs(games_[candidate].Identity, identity) == DiscMatch::Different) {
                 continue;
             }
             candidates.push_back(candidate);
             shared.push_back(SharedCount(addresses, addresses_[candidate]));
-            most = std::max(most, shared.back());
+            closest = std::max(closest, shared.back());
         }
         if (candidates.empty()) {
             return games_.size();
         }
-        std::vector<std::size_t> chosen;
-        if (most > 0) {
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (shared[i] == most) {
-                    chosen.push_back(candidates[i]);
-                }
+        // The discs whose codes share enough addresses with its codes: two, or
+        // all of the smaller side's one (a file of one code, a disc of one).
+        // A single address of many may be shared by chance.
+        const auto enough = [&](std::size_t i) {
+            const std::size_t smaller = std::min(addresses.size(), addresses_[candidates[i]].size());
+            return shared[i] >= 2 || (shared[i] == 1 && smaller == 1);
+        };
+        std::size_t most = 0;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (enough(i)) {
+                most = std::max(most, shared[i]);
             }
-        } else {
-            for (const std::size_t candidate : candidates) {
-                if (OneDiscByName(games_[candidate].Identity, identity)) {
-                    chosen.push_back(candidate);
-                }
+        }
+        std::vector<std::size_t> chosen;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (most > 0 ? shared[i] == most && enough(i)
+                         : shared[i] == closest && OneDiscByName(games_[candidates[i]].Identity, identity)) {
+                chosen.push_back(candidates[i]);
             }
         }
         if (chosen.size() == 1) {
             return chosen.front();
         }
-        // Codes that share as much with two discs, or nothing with any where the names do not decide.
+        // Codes that share as much with two discs, or too little with any where the names do not decide.
         const std::vector<std::size_t>& apart = chosen.empty() ? candidates : chosen;
-        pendingWhy_ = most > 0 ? Undecided::CodesSharedAlike : Undecided::NoCodesShared;
+        pendingWhy_ = most > 0 ? Undecided::CodesSharedAlike : Undecided::FewCodesShared;
         for (const std::size_t other : apart) {
             undecided_[other].push_back(games_.size());
             if (games_[other].Why == Undecided::No) {

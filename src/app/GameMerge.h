@@ -18,7 +18,7 @@ namespace quv {
 // Why a game was kept apart from others of its name that may be its disc.
 enum class Undecided {
     No,
-    NoCodesShared,   // its codes share no address with any of them, and the names do not tell
+    FewCodesShared,    // its codes share fewer than two addresses with any of them, and the names do not tell
     CodesSharedAlike,  // its codes share as many addresses with two or more of them
 };
 
@@ -39,14 +39,16 @@ std::u16string MatchKey(std::u16string_view text);
 // The games of the sources in the order they first appear; what becomes of
 // each does not depend on the order of the sources:
 // - the games are taken in an order of evidence (a list's games, then cheat
-//   files that name serials, then those naming one region, then the rest;
-//   among equals by path), so that a game told by little finds the discs
+//   files that name serials, then those the disc catalogue gives serials,
+//   then those naming one region, then the rest; among equals by path), so that a game told by little finds the discs
 //   told by much already placed;
 // - a game joins the disc that shares a serial with it; else, of the discs
 //   of its name (CompareDiscs not Different), the one whose codes share the
-//   most addresses with its codes, when one shares more than the others;
-//   else, when no disc's codes share an address, the one disc whose name
-//   and single region are its own (or no region on either side). A name
+//   most addresses with its codes, when one shares more than the others
+//   and at least two (one where either side has only one: a single address
+//   of many may be shared by chance); else, of those that share the most
+//   (none, or one address), the one disc whose name and single region are
+//   its own (or no region on either side). A name
 //   giving several regions, World or none never joins a disc by the name
 //   alone: codes written for one region's disc would reach another's. A game
 //   not placed stays apart, naming the discs of its name in UndecidedWith;

@@ -121,7 +121,7 @@ constexpr std::array Rows = {
     // Building, further.
     CatalogueRow{BuildGamesUndecided, "build-games-undecided", Note, Nothing,
                  u"同じディスクか決められないゲームが{count}組あり、別々のゲームにしました（名前が同じで、"
-                 u"コードのアドレスがどちらとも重ならないか、同じだけ重なります）。"
+                 u"コードのアドレスがほとんど重ならないか、2つのディスクと同じだけ重なります）。"
                  u"同じディスクなら片方だけを選んでください: {other}"},
     CatalogueRow{GamePatternSeveral, "game-pattern-several", Note, Subject,
                  u"この指定で{count}本のゲームを選びました: {other}"},

@@ -5,7 +5,7 @@
 // that plan as shown, and offers its files to save. The games, their sizes
 // and the plan come from the core. A game made of several files says so in
 // its row, naming them; a game the core could not tell from another (one
-// name, codes that share no address or as many with two discs) names the
+// name, codes that share hardly an address or as many with two discs) names the
 // other and why in its row, and the
 // plan names such pairs among the games ticked, before anything is built.
 // A build reads every file again: one changed since it was read is read
@@ -36,11 +36,11 @@ var Texts = {
   gameBox: function (title) { return title + ' を入れる'; },
   merged: function (n) { return n + '個のファイルを1本にまとめました'; },
   undecidedMark: '確認',
-  // `why` as the core tells it: 1, no code address shared; 2, as many shared with two discs.
+  // `why` as the core tells it: 1, fewer than two code addresses shared; 2, as many shared with two discs.
   undecided: function (titles, why) {
     return titles.map(function (title) { return '「' + title + '」'; }).join('、') + 'と同じディスクかもしれません（' +
       (why === 2 ? '名前が同じで、コードのアドレスが2つのディスクと同じだけ重なります'
-        : '名前が同じで、コードのアドレスが1つも重なりません') + '）。同じなら片方だけを入れてください。';
+        : '名前が同じで、コードのアドレスがほとんど重なりません') + '）。同じなら片方だけを入れてください。';
   },
   bytes: function (n) { return Grouped.format(n) + ' Byte'; },
   meter: function (n) { return Grouped.format(n) + ' / 32,768 Byte'; },

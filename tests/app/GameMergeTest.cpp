@@ -190,6 +190,9 @@ std::vector<SourceGames> RealShapedSources()
         CheatFileOf(u"Driver (World) (GameShark)", {0x90000, 0x91000}),
         CheatFileOf(u"SLUS-00917", {0x90000}, "Driver (USA) {SLUS-00917}"),
         CheatFileOf(u"SLES-01816", {0x91000}, "Driver (Europe) {SLES-01816}"),
+        // One address of many shared may be chance: kept apart.
+        CheatFileOf(u"Alundra (World) (GameShark)", {0x10000, 0x10004, 0x10008, 0x1000C, 0x10010}),
+        CheatFileOf(u"SLUS-00525", {0x10010, 0x20000, 0x20004}, "Alundra (USA) {SLUS-00525}"),
         // Two files of one name and no shared code: the device's name tells the one that has one.
         CheatFileOf(u"Wipeout XL (USA, Japan)", {0x50000}),
         CheatFileOf(u"Wipeout XL (USA, Japan) (GameShark)", {0x52000}),
@@ -206,7 +209,7 @@ TEST(GameMergeByEvidence, EveryCodeGoesToTheDiscItWasWrittenFor)
         titles.push_back(title);
     }
     EXPECT_EQ(titles, (std::vector<std::u16string>{
-                          u"DRIVER (E)", u"DRIVER (U)", u"DRIVER (W)", u"METAL GEAR SOLID (I)",
+                          u"ALUNDRA (U)", u"ALUNDRA (W)", u"DRIVER (E)", u"DRIVER (U)", u"DRIVER (W)", u"METAL GEAR SOLID (I)",
                           u"METAL GEAR SOLID (W) (GAME BUSTER)", u"METAL GEAR SOLID (W) (GAMESHARK)",
                           u"TEKKEN 3 (E)", u"TEKKEN 3 (J)", u"TEKKEN 3 (U)", u"THE POCKET QUEST (E)",
                           u"TOMBI! (E) (SCES-01330)", u"TOMBI! (E) (SCES-01331)", u"WIPEOUT XL (U,J)",
@@ -222,8 +225,11 @@ TEST(GameMergeByEvidence, EveryCodeGoesToTheDiscItWasWrittenFor)
         if (title == u"DRIVER (W)") {
             EXPECT_EQ(game.Why, Undecided::CodesSharedAlike);
             EXPECT_EQ(game.UndecidedWith, (std::vector<std::u16string>{u"DRIVER (E)", u"DRIVER (U)"}));
+        } else if (title == u"ALUNDRA (W)") {
+            EXPECT_EQ(game.Why, Undecided::FewCodesShared);
+            EXPECT_EQ(game.UndecidedWith, (std::vector<std::u16string>{u"ALUNDRA (U)"}));
         } else if (title == u"METAL GEAR SOLID (W) (GAMESHARK)") {
-            EXPECT_EQ(game.Why, Undecided::NoCodesShared);
+            EXPECT_EQ(game.Why, Undecided::FewCodesShared);
             EXPECT_EQ(game.UndecidedWith, (std::vector<std::u16string>{u"METAL GEAR SOLID (I)",
                                                                        u"METAL GEAR SOLID (W) (GAME BUSTER)"}));
         } else if (title.starts_with(u"TEKKEN") || title.starts_with(u"TOMBI") || title.starts_with(u"THE POCKET")) {

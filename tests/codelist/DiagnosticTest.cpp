@@ -157,8 +157,8 @@ const std::vector<TextCase> TextCases = {
     {Full(DiagnosticKind::PlanPartSize), Severity::Note, "20Byteのリストになります。"},
     {Full(DiagnosticKind::PlanPartGame), Severity::Note, "このファイルに入ります。"},
     {{.Kind = DiagnosticKind::BuildGamesUndecided, .Value = 1, .Other = u"「DRIVER (I)」と「DRIVER (E)」"}, Severity::Note,
-     "同じディスクか決められないゲームが1組あり、別々のゲームにしました（名前が同じで、コードのアドレスがどちらとも"
-     "重ならないか、同じだけ重なります）。同じディスクなら片方だけを選んでください: 「DRIVER (I)」と「DRIVER (E)」"},
+     "同じディスクか決められないゲームが1組あり、別々のゲームにしました（名前が同じで、コードのアドレスがほとんど"
+     "重ならないか、2つのディスクと同じだけ重なります）。同じディスクなら片方だけを選んでください: 「DRIVER (I)」と「DRIVER (E)」"},
     {{.Kind = DiagnosticKind::GamePatternSeveral, .Value = 2, .Subject = u"tekken", .Other = u"「TEKKEN 3 (U)」、「TEKKEN 2」"},
      Severity::Note, "この指定で2本のゲームを選びました: 「TEKKEN 3 (U)」、「TEKKEN 2」"},
     {Full(DiagnosticKind::GamePatternEmpty), Severity::Error,

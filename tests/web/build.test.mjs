@@ -355,9 +355,9 @@ for (const { name: browserName, readsChangedFile } of browsers) {
         assert.deepEqual(row.files, sources.length > 1 ? sources : [], row.title);
         assert.equal(row.notes.some((text) => text.includes(`${sources.length}個のファイルを1本にまとめました`)),
           sources.length > 1, row.title);
-        // An undecided row says why: the codes of the two share no address.
+        // An undecided row says why: the codes of the two share hardly an address.
         assert.equal(row.notes.some((text) => others.length > 0 && others.every((other) => text.includes(`「${other}」`)) &&
-          text.includes('コードのアドレスが1つも重なりません')), others.length > 0, row.title);
+          text.includes('コードのアドレスがほとんど重なりません')), others.length > 0, row.title);
         sources.filter(() => sources.length > 1).forEach((file) => assert.ok(row.description.includes(file), row.title));
         others.forEach((other) => assert.ok(row.description.includes(`「${other}」`), row.title));
         assert.equal(row.description === '', sources.length === 1 && others.length === 0, row.title);
