@@ -1,5 +1,6 @@
 #include "app/GameMerge.h"
 
+#include "cheats/rules/DeviceName.h"
 #include "codelist/Catalogue.h"
 
 #include <algorithm>
@@ -407,18 +408,13 @@ private:
         target.Groups.push_back(std::move(added));
     }
 
-    // "NAME (2)", "NAME (3)", ...: the first the game has not got, the name
-    // cut to leave the number room where the console limits names.
+    // "NAME (2)", "NAME (3)", ...: the first the game has not got, whole
+    // words of the name giving the number room where the console limits names.
     std::u16string FreeName(const GroupIndex& index, const std::u16string& name) const
     {
+        const auto limit = static_cast<std::size_t>(std::max(console_.MaxNameLength, 0));
         for (std::int64_t n = 2;; ++n) {
-            const std::u16string suffix = u" (" + Decimal(n) + u")";
-            std::u16string candidate = name;
-            const auto limit = static_cast<std::size_t>(console_.MaxNameLength);
-            if (limit > 0 && candidate.size() + suffix.size() > limit) {
-                candidate.resize(limit - std::min(limit, suffix.size()));
-            }
-            candidate += suffix;
+            std::u16string candidate = NameWithSuffix(name, u" (" + Decimal(n) + u")", limit);
             if (!index.Names.contains(MatchKey(candidate))) {
                 return candidate;
             }

@@ -75,7 +75,7 @@ TEST(CheatImport, RetroArchFixtureGivesItsListAndNamesEachCodeLeftOut)
                                "\"MAX GOLD\"", "800A1000 03E7", "",
                                "\"ALL KEYS\"", "300A1004 0001", "300A1005 0001", "",
                                "\"SPLIT ADDRESS (PRESS SELECT)\".off", "800A2000 FFFF", "",
-                               "\"CAFE ??? ｽｰﾊﾟｰ JUMP\"", "800A4000 0001", "",
+                               "\"CAFE '?' ｽｰﾊﾟｰ JUMP\"", "800A4000 0001", "",
                                ".end", ""}));
     ExpectConvertsCleanly(text, Machine::Playstation);
 }
@@ -102,7 +102,7 @@ TEST(CheatImport, DuckStationFixtureGivesItsListAndNamesEachCodeLeftOut)
                                "\"WEAPON SELECT: SWORD\".off", "300B2000 0001", "",
                                "\"WEAPON SELECT: BOW: LONG\".off", "300B2000 000A", "",
                                "\"QUICK START/HIGHSPEED RING COUR~\".off", "800B7000 0001", "",
-                               "\"A VERY~NAME THAT DEVICE CANNOT\".off", "800B5000 0001", "",
+                               "\"A VERY~NAME THAT DEVICE CANNOT~\".off", "800B5000 0001", "",
                                ".end", ""}));
     ExpectConvertsCleanly(text, Machine::Playstation);
 }
@@ -119,7 +119,7 @@ TEST(CheatImport, AnyNameTheDeviceCannotShowGetsVisibleStandInsAndOneReport)
     // Full-width kana and letters have the device's half-width ones.
     EXPECT_EQ(U8(game.Title), "ｹﾞｰﾑ X");
     ASSERT_EQ(game.Groups.size(), 4u);
-    EXPECT_EQ(U8(game.Groups[0].Name), "'QUOTED'????? ??");
+    EXPECT_EQ(U8(game.Groups[0].Name), "'QUOTED' ???? ??");
     EXPECT_EQ(U8(game.Groups[1].Name), "?FILLER?");
     EXPECT_EQ(U8(game.Groups[2].Name), "ﾏﾘｵ ｽﾀｰ");
     EXPECT_EQ(U8(game.Groups[3].Name), "ﾊﾟﾜｰｱｯﾌﾟ?ｳﾞｧﾝ");
@@ -302,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"SameAfterShortening",
                   {Named(u"", u"Start at last lap and always first (race one)"),
                    Named(u"", u"Start at last lap and always first (race one)!")},
-                  {"START LAST LAP ALWAYS FIRST~ONE", "START AT LAST LAP & ALWAYS FIRST"}},
+                  {"START LAST LAP ALWAYS FIRST~ONE", "START AT LAST LAP ALWAYS FIRST~"}},
+        NamesCase{"NumberedNameKeepsWholeWords",
+                  {Named(u"", u"P2 Always Has Super Special Shot"), Named(u"", u"P2 Always Has Super Special Shot")},
+                  {"P2 ALWAYS HAS SUPER SPECIAL SHOT", "P2 ALWAYS HAS SUPER SPECIAL~ 2"}},
         NamesCase{"SameNameShortened",
                   {Named(u"", u"A name that is exactly thirty-two"), Named(u"", u"A name that is exactly thirty-two")},
                   {"A NAME THAT EXACTLY THIRTY-TWO", "A NAME THAT EXACTLY THIRTY-TWO 2"}}),

@@ -104,17 +104,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Mission 02 (Arms Bazaar, Russian Border)\\Rapid Fire Sniper "
                   "Rifle",
                   "Have Tournament Trophies (Gold)\\All Tournament Trophies (Gold)"},
-                 {"MISSION 02/RAPID FIRE SNIPER", "HAVE TOURNAMENT TROPHIES/ALL"}},
-        // Accented letters as their base letters, nothing as "?".
+                 {"MISSION 02/RAPID FIRE SNIPER~", "HAVE TOURNAMENT TROPHIES/ALL~"}},
+        // Accented letters as their base letters, typographic signs as their
+        // ASCII and a tab as a space: nothing that has a plain form as "?".
         NameCase{"AccentsFolded",
-                 {"Zustand Max Glück", "La Montaña", "Æon Straße"},
-                 {"ZUSTAND MAX GLUCK", "LA MONTANA", "AEON STRASSE"}},
+                 {"Zustand Max Glück", "La Montaña", "Æon Straße", "Łódź Őrült Œuvre Ţară"},
+                 {"ZUSTAND MAX GLUCK", "LA MONTANA", "AEON STRASSE", "LODZ ORULT OEUVRE TARA"}},
+        NameCase{"TypographyAsAscii",
+                 {"Don\u2019t Lose \u2013 Galaxian\u00B3", "Ranma \u00BD\u2026 \u00A1Vamos!", "Dev Room N\u00BA 1"},
+                 {"DON'T LOSE - GALAXIAN3", "RANMA 1/2... VAMOS!", "DEV ROOM NO 1"}},
+        NameCase{"TabsAsSpaces",
+                 {"Unlock\tFactory L3", "Unlock\tFactory L4", "Infinite Money\t\t", "No Random Battles\t\t (1/6)"},
+                 {"UNLOCK FACTORY L3", "UNLOCK FACTORY L4", "INFINITE MONEY", "NO RANDOM BATTLES (1/6)"}},
+        // A word in quotes names a thing: its "A" is no article.
+        NameCase{"QuotedWordsStay",
+                 {"Together Items\\Always have \"A And A\"", "Together Items\\Always have \"A\" And Phantom Crown",
+                  "Together Items\\Always have Antidote And Earth Herb"},
+                 {"TOGETHER ITEMS/ALWAYS~'A & A'", "TOGETHER ITEMS/'A' PHANTOM CROWN",
+                  "TOGETHER/ANTIDOTE & EARTH HERB"}},
+        // Words cut from a name's end leave a "~" as words cut inside it do.
+        NameCase{"EndCutIsMarked",
+                 {"Collin Winkelmann All Stages Unlocked", "All 20 mission will be available for selection"},
+                 {"COLLIN WINKELMANN ALL STAGES~", "ALL 20 MISSION WILL AVAILABLE~"}},
         // A number only where nothing else tells two names apart.
         NameCase{"NumberOnlyForTheSameName",
                  {"Infinite Lives P1", "Infinite Lives P1", "Infinite Health\\Level 3 Civil Man",
                   "Infinite Health\\Level 3 Civil Woman"},
                  {"INFINITE LIVES P1", "INFINITE LIVES P1 2", "INF HEALTH/LEVEL 3 CIVIL MAN",
-                  "INF HEALTH/LEVEL 3 CIVIL WOMAN"}}),
+                  "INF HEALTH/LEVEL 3 CIVIL WOMAN"}},
+        // The note a shortening leaves out stays where it alone tells two
+        // names apart, its other words the first to go.
+        NameCase{"NoteThatTellsApartStays",
+                 {"Infinite Shield", "Infinite Shield (Alternate Version)", "Infinite Leg Jets",
+                  "Infinite Leg Jets (Press X button to turn off)"},
+                 {"INFINITE SHIELD", "INF SHIELD (ALTERNATE VERSION)", "INFINITE LEG JETS",
+                  "INF LEG JETS PRESS X BUTTON~"}}),
     CaseName{});
 
 // Saturn has no limit on a name's length: nothing is shortened there.

@@ -5,6 +5,7 @@
 #include "codelist/TextLineReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace quv {
@@ -109,6 +110,62 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
+// The byte a character stands for where UTF-8 was read as Windows-1252, or as
+// Latin-1 for the bytes that code page leaves out (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D); -1 for a character no byte from 0x80 up gives.
+int MisreadByte(char16_t ch)
+{
+    if (ch >= 0x80 && ch <= 0xFF) {
+        return ch;
+    }
+    static constexpr std::array<char16_t, 32> Windows1252 = {
+        u'\u20AC', 0,         u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0,         u'\u017D', 0,
+        0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
+    const auto found = ch == 0 ? Windows1252.end() : std::find(Windows1252.begin(), Windows1252.end(), ch);
+    return found != Windows1252.end() ? 0x80 + static_cast<int>(found - Windows1252.begin()) : -1;
+}
+
+// What a name can have meant. Characters of four bytes and ideographs are
+// left out: the databases' only such runs are text garbled some other way
+// ("drð£«¥n" in a German name), which decoding would turn into other
+// nonsense.
+bool IsMeantCharacter(char32_t ch)
+{
+    return (ch >= 0x80 && ch < 0x800) || (ch >= 0x2000 && ch < 0x2C00) || (ch >= 0x3000 && ch < 0x3100) ||
+           (ch >= 0xFF00 && ch < 0xFFF0);
+}
+
+// The character the misread run at `at` was, and how many characters the run
+// is; 0 characters where none starts there.
+struct MisreadRun {
+    char16_t Meant = 0;
+    std::size_t Length = 0;
+};
+
+MisreadRun MisreadRunAt(std::u16string_view text, std::size_t at)
+{
+    const int lead = MisreadByte(text[at]);
+    const std::size_t follow = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : 0;
+    if (follow == 0 || text.size() - at <= follow) {
+        return {};
+    }
+    char32_t ch = static_cast<char32_t>(lead) & (follow == 1 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k <= follow; ++k) {
+        const int next = MisreadByte(text[at + k]);
+        if (next < 0x80 || next > 0xBF) {
+            return {};
+        }
+        ch = (ch << 6) | static_cast<char32_t>(next & 0x3F);
+    }
+    // A character of two bytes written in three (overlong) is no UTF-8.
+    if (!IsMeantCharacter(ch) || (follow == 2 && ch < 0x800)) {
+        return {};
+    }
+    return {static_cast<char16_t>(ch), follow + 1};
+}
+
 bool IsHexDigit(char ch)
 {
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
@@ -122,6 +179,37 @@ std::string CheatTextAsUtf8(std::string_view bytes)
         return std::string(bytes);
     }
     return ToUtf8(DecodeCp932(bytes));
+}
+
+std::u16string UndoDoubleUtf8(std::u16string text)
+{
+    // Each pass shortens the text or leaves it as it is; a name the databases
+    // encoded three times takes two.
+    for (;;) {
+        std::u16string decoded;
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const MisreadRun run = text[i] < 0x80 ? MisreadRun{} : MisreadRunAt(text, i);
+            if (run.Length == 0) {
+                ++i;
+                continue;
+            }
+            decoded.append(text, copied, i - copied);
+            decoded += run.Meant;
+            i += run.Length;
+            copied = i;
+        }
+        if (copied == 0) {
+            return text;
+        }
+        decoded.append(text, copied);
+        text = std::move(decoded);
+    }
+}
+
+std::u16string CheatText(std::string_view utf8)
+{
+    return UndoDoubleUtf8(FromUtf8(utf8));
 }
 
 bool IsCodeLike(std::string_view line)

@@ -33,6 +33,19 @@ bool SplitKeyValue(std::string_view line, KeyValue& pair);
 // a Japanese editor are written in.
 std::string CheatTextAsUtf8(std::string_view bytes);
 
+// A cheat file's text as its writer meant it: UTF-8, and where the
+// databases stored a run of it encoded twice or three times ("Ã¶" for "ö",
+// UTF-8 read as Windows-1252 and written as UTF-8 again), the run as it was
+// (UndoDoubleUtf8).
+std::u16string CheatText(std::string_view utf8);
+
+// Each run of `text` whose characters are the bytes of UTF-8 read as
+// Windows-1252 (or Latin-1) decoded once more, until none is left. Only a
+// run that is one whole UTF-8 character of two or three bytes, and decodes
+// to a letter of an alphabet, punctuation, a sign or kana, counts: "SÃO"
+// or "Ã" alone is left as written.
+std::u16string UndoDoubleUtf8(std::u16string text);
+
 // A line that reads as codes: only hexadecimal digits, placeholders, '$' and
 // the joiners the code strings use, with at least one code's 12 digits.
 bool IsCodeLike(std::string_view line);

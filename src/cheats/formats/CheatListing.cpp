@@ -17,7 +17,7 @@ std::optional<CheatNameLine> ListingName(std::string_view line)
     if (line.size() > 2 && line.front() == '"' && line.back() == '"') {
         line = TrimSpaces(line.substr(1, line.size() - 2));
     }
-    return CheatNameLine{FromUtf8(line), false};
+    return CheatNameLine{CheatText(line), false};
 }
 
 void AppendCheat(std::string& out, std::u16string_view name, const std::vector<Code>& codes, bool /*on*/)

@@ -38,7 +38,7 @@ void KeyLine(EmulatorCheat& cheat, const KeyValue& pair)
         const std::size_t colon = pair.Value.rfind(':');
         CheatOption option;
         if (colon != std::string_view::npos && ParseOptionValue(pair.Value.substr(colon + 1), option.Value)) {
-            option.Label = FromUtf8(TrimSpaces(pair.Value.substr(0, colon)));
+            option.Label = CheatText(TrimSpaces(pair.Value.substr(0, colon)));
             cheat.Options.push_back(std::move(option));
         }
     }
@@ -103,7 +103,7 @@ CheatFile ReadDuckStationCheats(std::string_view bytes)
         ++lineNumber;
         const std::string_view line = TrimSpaces(raw);
         if (!line.empty() && line.front() == ';' && cheats.empty() && file.HeaderTitle.empty()) {
-            file.HeaderTitle = FromUtf8(HeaderName(line));
+            file.HeaderTitle = CheatText(HeaderName(line));
             if (!file.HeaderTitle.empty()) {
                 file.HeaderSerials = HeaderSerials(line);
             }
@@ -116,7 +116,7 @@ CheatFile ReadDuckStationCheats(std::string_view bytes)
             const std::string_view name =
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
             EmulatorCheat cheat;
-            cheat.Name = FromUtf8(name);
+            cheat.Name = CheatText(name);
             if (const std::size_t folderEnd = cheat.Name.rfind(u'\\'); folderEnd != std::u16string::npos) {
                 cheat.Folder = cheat.Name.substr(0, folderEnd);
                 cheat.Name.erase(0, folderEnd + 1);

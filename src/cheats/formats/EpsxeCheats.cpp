@@ -11,7 +11,7 @@ std::optional<CheatNameLine> EpsxeName(std::string_view line)
     if (!line.starts_with('#')) {
         return std::nullopt;
     }
-    return CheatNameLine{FromUtf8(TrimSpaces(line.substr(1))), false};
+    return CheatNameLine{CheatText(TrimSpaces(line.substr(1))), false};
 }
 
 void AppendCheat(std::string& out, std::u16string_view name, const std::vector<Code>& codes, bool /*on*/)

@@ -18,7 +18,7 @@ std::optional<CheatNameLine> PcsxName(std::string_view line)
         line.remove_prefix(1);
     }
     const std::size_t close = line.rfind(']');
-    name.Name = FromUtf8(TrimSpaces(line.substr(0, close)));
+    name.Name = CheatText(TrimSpaces(line.substr(0, close)));
     return name;
 }
 

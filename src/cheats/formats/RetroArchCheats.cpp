@@ -119,7 +119,7 @@ CheatFile ReadRetroArchCheats(std::string_view bytes)
             break;
         }
         EmulatorCheat cheat;
-        cheat.Name = FromUtf8(entry.Desc);
+        cheat.Name = CheatText(entry.Desc);
         cheat.Code = entry.Code;
         cheat.CodeLines = {entry.CodeLine};
         cheat.On = EqualsIgnoringAsciiCase(entry.Enable, "true") || entry.Enable == "1";

@@ -335,12 +335,18 @@ private:
                 if (!names[i].Shortened) {
                     continue;
                 }
+                // One word the other name lacks tells the two apart: the first the
+                // name says, so that what it does keeps the room the rest leave.
                 std::vector<std::u16string_view> telling;
-                const std::vector<std::u16string_view>& words = siblings.Words(i);
+                const std::vector<std::u16string_view> words = DeviceNameWords(siblings.Name(i));
                 for (const std::size_t j : same) {
                     const std::vector<std::u16string_view>& other = siblings.Words(j);
-                    std::set_difference(words.begin(), words.end(), other.begin(), other.end(),
-                                        std::back_inserter(telling));
+                    const auto lacking = std::find_if(words.begin(), words.end(), [&](std::u16string_view word) {
+                        return !std::binary_search(other.begin(), other.end(), word);
+                    });
+                    if (lacking != words.end() && std::find(telling.begin(), telling.end(), *lacking) == telling.end()) {
+                        telling.push_back(*lacking);
+                    }
                 }
                 if (!telling.empty()) {
                     names[i] = ShortenName(named_[i].Parts, limit, siblings, telling);
@@ -360,12 +366,7 @@ private:
             if (taken.contains(name)) {
                 const std::u16string first = name;
                 for (std::int64_t n = 2; taken.contains(name); ++n) {
-                    const std::u16string number = u" " + Decimal(n);
-                    std::size_t keep = first.size();
-                    if (limit > 0) {
-                        keep = std::min(keep, limit - number.size());
-                    }
-                    name = first.substr(0, keep) + number;
+                    name = NameWithSuffix(first, u" " + Decimal(n), limit);
                 }
                 Report(DiagnosticKind::CheatNameNumbered, named_[i].Original, 0, name);
             }

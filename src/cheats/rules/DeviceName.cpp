@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <numeric>
+#include <optional>
 
 namespace quv {
 namespace {
@@ -76,6 +77,69 @@ std::u16string_view LatinLettersOf(char16_t ch)
         return {};
     }
     return LatinBase.substr(ch - 0xC0, 1);
+}
+
+// What a sign or letter beyond Latin-1's letters is plainly written with in
+// ASCII: typographic quotes, dashes and ellipsis, superscript digits and
+// fractions, the ordinal letters ("Nº", "3ª"), the letters Romanian writes
+// with a comma below. Nothing for the soft hyphen and the inverted marks
+// that open a Spanish sentence (its closing mark says as much); nullopt for
+// any other character.
+std::optional<std::u16string_view> PlainFormOf(char16_t ch)
+{
+    switch (ch) {
+    case u'\u00A0': return u" ";
+    case u'\u00A1': case u'\u00AD': case u'\u00BF': return u"";
+    case u'\u00A9': return u"(C)";
+    case u'\u00AA': return u"A";
+    case u'\u00AB': case u'\u00BB': case u'\u201C': case u'\u201D': case u'\u201E': case u'\u201F':
+    case u'\u2033': return u"\"";
+    case u'\u00AE': return u"(R)";
+    case u'\u00B2': return u"2";
+    case u'\u00B3': return u"3";
+    case u'\u00B4': case u'\u2018': case u'\u2019': case u'\u201A': case u'\u201B': case u'\u2032': return u"'";
+    case u'\u00B9': return u"1";
+    case u'\u00BA': return u"O";
+    case u'\u00BC': return u"1/4";
+    case u'\u00BD': return u"1/2";
+    case u'\u00BE': return u"3/4";
+    case u'\u00D7': return u"X";
+    case u'\u00F7': return u"/";
+    case u'\u0192': return u"F";
+    case u'\u0218': case u'\u0219': return u"S";
+    case u'\u021A': case u'\u021B': return u"T";
+    case u'\u2010': case u'\u2011': case u'\u2012': case u'\u2013': case u'\u2014': case u'\u2015':
+    case u'\u2212': return u"-";
+    case u'\u2026': return u"...";
+    case u'\u2039': return u"<";
+    case u'\u203A': return u">";
+    case u'\u2122': return u"TM";
+    default: return std::nullopt;
+    }
+}
+
+// A run of spaces and tabs that holds a tab as one space, and none at the
+// text's ends: databases put a tab where a name has a space ("Unlock\tFactory
+// L3", "Infinite Money\t\t").
+std::u16string TabsAsSpaces(std::u16string_view text)
+{
+    std::u16string spaced;
+    spaced.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_not_of(u" \t", i), text.size());
+        if (end == i) {
+            spaced += text[i++];
+            continue;
+        }
+        const std::u16string_view run = text.substr(i, end - i);
+        if (run.find(u'\t') == std::u16string_view::npos) {
+            spaced += run;
+        } else if (i > 0 && end < text.size()) {
+            spaced += u' ';
+        }
+        i = end;
+    }
+    return spaced;
 }
 
 char16_t UpperAscii(char16_t ch)
@@ -324,10 +388,18 @@ constexpr std::size_t MinShown = 3;
 // What a number in a word adds to how well it tells a name from the others.
 constexpr double NumberWeight = 0.25;
 
+// How well a word of a note kept for a word that tells the name from
+// another tells it: less than any word of what the cheat does, more than a
+// light word.
+constexpr double NoteScore = -0.5;
+
 struct Word {
     std::u16string Text;
     bool Leaf = false;
     bool Subfolder = false;  // the first word of a folder inside the folder: a "/" before it
+    bool Quoted = false;  // in quotes: a title, whose "A" or "OF" is no filler
+    bool Telling = false;  // one of the words that tell the name from another, which stay
+    bool Note = false;     // of a note or instruction that stays for a telling word: the first to go
     bool Kept = true;
     bool Marked = false;                       // left out by the cut: a "~" stands for it
     std::size_t Shown = std::u16string::npos;  // the characters of it shown, a "~" after them
@@ -335,7 +407,8 @@ struct Word {
 
 class Shortener {
 public:
-    Shortener(const NameParts& name, std::size_t limit) : joiner_(name.Joiner), limit_(limit)
+    Shortener(const NameParts& name, std::size_t limit, std::span<const std::u16string_view> keep)
+            : joiner_(name.Joiner), limit_(limit)
     {
         words_.reserve(static_cast<std::size_t>(std::count(name.Prefix.begin(), name.Prefix.end(), u' ') +
                                                 std::count(name.Prefix.begin(), name.Prefix.end(), u'/') +
@@ -343,6 +416,11 @@ public:
                        2);
         Split(name.Prefix, false);
         Split(name.Leaf, true);
+        MarkQuotes();
+        // Marked before the abbreviations change them.
+        for (Word& word : words_) {
+            word.Telling = std::find(keep.begin(), keep.end(), Core(word.Text)) != keep.end();
+        }
     }
 
     std::u16string Render() const
@@ -379,7 +457,9 @@ public:
             slashed = false;
             marked = false;
         }
-        if (truncated) {
+        // Words cut from the end are marked too: the name does not read as
+        // whole. A name that ends in a "~" of its own shows that already.
+        if ((truncated || marked) && !out.ends_with(CutMark)) {
             out += CutMark;
         }
         return out;
@@ -393,10 +473,13 @@ public:
         bool joined = false;
         bool wasLeaf = false;
         bool truncated = false;
+        bool marked = false;
+        bool endsMarked = false;
         for (const Word& word : words_) {
             joined = joined || (word.Leaf && !wasLeaf);
             wasLeaf = word.Leaf;
             if (!word.Kept) {
+                marked = marked || word.Marked;
                 continue;
             }
             if (!first || (joined && HasPrefix())) {
@@ -405,10 +488,12 @@ public:
             const std::size_t shown = std::min(word.Shown, word.Text.size());
             length += shown;
             truncated = shown < word.Text.size();
+            endsMarked = word.Text.substr(0, shown).ends_with(CutMark);
             first = false;
             joined = false;
+            marked = false;
         }
-        return length + (truncated ? 1 : 0);
+        return length + ((truncated || marked) && !endsMarked ? 1 : 0);
     }
 
     bool Fits() const { return Length() <= limit_; }
@@ -437,15 +522,14 @@ public:
                 player = player || IsPlayerTag(words_[i].Text);
             }
             if (note && !player && KeepsAWordOfItsPart(open, close)) {
-                for (std::size_t i = open; i <= close; ++i) {
-                    words_[i].Kept = false;
-                }
+                DropNote(open, close + 1);
             }
             open = close;
         }
     }
 
-    // An instruction after what the cheat does, to the end of its part.
+    // An instruction after what the cheat does, to the end of its part, but
+    // for its player tags.
     void DropInstructions()
     {
         std::vector<std::u16string_view> texts;
@@ -464,8 +548,12 @@ public:
             bool said = false;
             for (std::size_t k = 0; k < texts.size(); ++k) {
                 if (said && StartsInstruction(texts, k)) {
+                    DropNote(at[k], at.back() + 1);
                     for (std::size_t i = k; i < texts.size(); ++i) {
-                        words_[at[i]].Kept = IsPlayerTag(texts[i]);
+                        if (IsPlayerTag(texts[i])) {
+                            words_[at[i]].Kept = true;
+                            words_[at[i]].Note = false;
+                        }
                     }
                     break;
                 }
@@ -482,14 +570,15 @@ public:
             return;
         }
         for (std::size_t i = 1; i < words_.size() && !words_[i].Leaf; ++i) {
-            if (words_[i].Text.starts_with(u'(') && joiner_ == u"/") {
-                for (std::size_t j = i; j < words_.size() && !words_[j].Leaf; ++j) {
-                    words_[j].Kept = false;
-                    if (words_[j].Text.ends_with(u')')) {
-                        break;
-                    }
-                }
+            if (!words_[i].Text.starts_with(u'(') || joiner_ != u"/") {
+                continue;
             }
+            std::size_t close = i;
+            while (close + 1 < words_.size() && !words_[close + 1].Leaf && !words_[close].Text.ends_with(u')')) {
+                ++close;
+            }
+            DropNote(i, close + 1);
+            i = close;
         }
         std::vector<std::u16string_view> folder;
         std::size_t folderWords = 0;
@@ -500,7 +589,8 @@ public:
             }
         }
         for (Word& word : words_) {
-            if (!word.Leaf && word.Kept && IsFolderFiller(word.Text) && folderWords > 1 && !word.Subfolder) {
+            if (!word.Leaf && word.Kept && IsFolderFiller(word.Text) && folderWords > 1 && !word.Subfolder &&
+                !word.Telling) {
                 word.Kept = false;
                 --folderWords;
             }
@@ -574,7 +664,7 @@ public:
 
     // Whole words, those that tell this name least from the others first,
     // then, where room is left, the most telling of them back.
-    void CutWords(const NameSiblings& siblings, std::span<const std::u16string_view> keep)
+    void CutWords(const NameSiblings& siblings)
     {
         std::vector<std::size_t> order;
         std::vector<double> score(words_.size(), 0.0);
@@ -586,12 +676,14 @@ public:
             const std::u16string_view core = Core(words_[i].Text);
             const bool first = !firstSeen;
             firstSeen = true;
-            if (first || IsPlayerTag(words_[i].Text) || std::find(keep.begin(), keep.end(), core) != keep.end() ||
+            if (first || IsPlayerTag(words_[i].Text) || words_[i].Telling ||
                 (IsPlayerNumber(core) && i > 0 && Core(words_[i - 1].Text) == u"PLAYER")) {
                 continue;
             }
-            if (IsLightWord(core)) {
+            if (IsFiller(words_[i])) {
                 score[i] = -1.0;
+            } else if (words_[i].Note) {
+                score[i] = NoteScore;
             } else if (const std::size_t names = siblings.Names(); names > 0) {
                 const std::size_t held = siblings.Holding(core);
                 score[i] = static_cast<double>(names - std::min(held, names)) / static_cast<double>(names);
@@ -618,7 +710,7 @@ public:
                 continue;
             }
             words_[i].Kept = false;
-            words_[i].Marked = !IsLightWord(Core(words_[i].Text));
+            words_[i].Marked = !IsFiller(words_[i]);
             dropped.push_back(i);
         }
         // Back, the most telling first, and the earlier of equals.
@@ -640,7 +732,7 @@ public:
     void Tidy()
     {
         for (std::size_t i = words_.size(); i-- > 1;) {
-            if (!words_[i].Kept || !IsLightWord(Core(words_[i].Text))) {
+            if (!words_[i].Kept || !IsFiller(words_[i])) {
                 continue;
             }
             std::size_t next = i + 1;
@@ -695,6 +787,66 @@ private:
                 }
                 open = words_.size();
             }
+        }
+    }
+
+    // The words left of [from, to), a note the steps before the cut leave
+    // out, unless one tells the name from another: then the note stays, and
+    // its other words are the first the cut takes.
+    void DropNote(std::size_t from, std::size_t to)
+    {
+        bool telling = false;
+        for (std::size_t i = from; i < to; ++i) {
+            telling = telling || (words_[i].Kept && words_[i].Telling);
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (words_[i].Kept) {
+                words_[i].Kept = telling;
+                words_[i].Note = telling && !words_[i].Telling;
+            }
+        }
+    }
+
+    // A light word outside quotes: `Always have "A And A"` names an item.
+    static bool IsFiller(const Word& word) { return !word.Quoted && IsLightWord(Core(word.Text)); }
+
+    // The words from one that opens a quote ("'A", "('A") to the one of the
+    // same part that closes it ("A'", "A')"), or one quoted alone ("'A'").
+    // A quote left open is an apostrophe ("'90S").
+    void MarkQuotes()
+    {
+        const auto opens = [](std::u16string_view text) {
+            while (!text.empty() && (text.front() == u'(' || text.front() == u'[')) {
+                text.remove_prefix(1);
+            }
+            return text.size() > 1 && text.front() == QuoteStandIn;
+        };
+        const auto closes = [](std::u16string_view text) {
+            while (!text.empty() && std::u16string_view(u"()[],.:;!?").find(text.back()) != std::u16string_view::npos) {
+                text.remove_suffix(1);
+            }
+            return !text.empty() && text.back() == QuoteStandIn;
+        };
+        for (std::size_t open = 0; open < words_.size(); ++open) {
+            if (!opens(words_[open].Text)) {
+                continue;
+            }
+            std::size_t close = open;
+            std::u16string_view first = words_[open].Text;
+            first.remove_prefix(first.find(QuoteStandIn) + 1);
+            if (!closes(first)) {
+                close = open + 1;
+                while (close < words_.size() && words_[close].Leaf == words_[open].Leaf && !closes(words_[close].Text)) {
+                    ++close;
+                }
+                if (close == words_.size() || words_[close].Leaf != words_[open].Leaf) {
+                    continue;
+                }
+            }
+            for (std::size_t i = open; i <= close; ++i) {
+                words_[i].Quoted = true;
+            }
+            open = close;
         }
     }
 
@@ -776,6 +928,11 @@ DeviceText ToDeviceText(std::u16string_view text)
         }
         return table;
     }();
+    std::u16string spaced;
+    if (text.find(u'\t') != std::u16string_view::npos) {
+        spaced = TabsAsSpaces(text);
+        text = spaced;
+    }
     DeviceText device;
     device.Text.reserve(text.size());
     for (const char16_t ch : text) {
@@ -794,6 +951,13 @@ DeviceText ToDeviceText(std::u16string_view text)
             }
             continue;
         }
+        if (const std::optional<std::u16string_view> plain = PlainFormOf(ch)) {
+            for (const char16_t each : *plain) {
+                device.Text += ascii[each].Char;
+                device.Replaced = device.Replaced || ascii[each].Replaced;
+            }
+            continue;
+        }
         const ShownChar shown = ShownOf(ch);
         device.Text += shown.Char;
         device.Replaced = device.Replaced || shown.Replaced;
@@ -801,10 +965,50 @@ DeviceText ToDeviceText(std::u16string_view text)
     return device;
 }
 
-std::vector<std::u16string_view> SortedNameWords(std::u16string_view name)
+std::u16string NameWithSuffix(std::u16string_view name, std::u16string_view suffix, std::size_t maxLength)
+{
+    if (maxLength == 0 || name.size() + suffix.size() <= maxLength) {
+        return std::u16string(name).append(suffix);
+    }
+    const std::size_t room = maxLength - std::min(maxLength, suffix.size() + 1);
+    // What ends a word, and what a name cut after it does not end with.
+    constexpr std::u16string_view Between = u" /~";
+    constexpr std::u16string_view Trailing = u" /~:;,";
+    std::u16string_view head = name.substr(0, room + 1);
+    for (;;) {
+        const std::size_t end = head.find_last_of(Between);
+        if (end == std::u16string_view::npos || end == 0) {
+            // One word fills the room: its start is what is left of it.
+            head = name.substr(0, room);
+            break;
+        }
+        head = head.substr(0, end);
+        const std::size_t last = head.find_last_not_of(Trailing);
+        if (last == std::u16string_view::npos) {
+            head = name.substr(0, room);
+            break;
+        }
+        head = head.substr(0, last + 1);
+        // A light word says nothing without the word after it.
+        const std::size_t start = head.find_last_of(Between) + 1;
+        if (start > 0 && IsLightWord(head.substr(start))) {
+            continue;
+        }
+        break;
+    }
+    return std::u16string(head).append(1, CutMark).append(suffix);
+}
+
+std::vector<std::u16string_view> DeviceNameWords(std::u16string_view name)
 {
     std::vector<std::u16string_view> words;
     ForEachNameWord(name, [&](std::u16string_view word) { words.push_back(word); });
+    return words;
+}
+
+std::vector<std::u16string_view> SortedNameWords(std::u16string_view name)
+{
+    std::vector<std::u16string_view> words = DeviceNameWords(name);
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
@@ -858,7 +1062,7 @@ DeviceText ShortenName(const NameParts& name, std::size_t maxLength, const NameS
     }
     DeviceText shortened;
     shortened.Shortened = true;
-    Shortener shortener(name, maxLength);
+    Shortener shortener(name, maxLength, keep);
     // Each step only as far as the ones before it leave the name too long.
     for (void (Shortener::*step)() : {&Shortener::DropBracketedNotes, &Shortener::DropInstructions,
                                       &Shortener::DropFolderWords, &Shortener::Abbreviate}) {
@@ -869,7 +1073,7 @@ DeviceText ShortenName(const NameParts& name, std::size_t maxLength, const NameS
         shortener.Tidy();
     }
     if (!shortener.Fits()) {
-        shortener.CutWords(siblings, keep);
+        shortener.CutWords(siblings);
         shortener.Tidy();
     }
     shortened.Text = CutMiddle(shortener.Render(), maxLength);

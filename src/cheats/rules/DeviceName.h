@@ -21,8 +21,10 @@ struct DeviceText {
 // Upper case, as a text list gives every title and name to the device, and
 // only characters the device shows: full-width kana as its half-width kana,
 // full-width letters as ASCII ones, an accented Latin letter as its base
-// letter ("Ü" as "U", "ß" as "SS"), "\" as "/" (it separates folders in
-// cheat files), '"' as "'", anything else as "?" (Replaced).
+// letter ("Ü" as "U", "ß" as "SS", "Ł" as "L"), a typographic sign as the
+// ASCII it stands for ("’" as "'", "–" as "-", "³" as "3"), a tab as a
+// space, "\" as "/" (it separates folders in cheat files), '"' and the
+// typographic double quotes as "'", anything else as "?" (Replaced).
 DeviceText ToDeviceText(std::u16string_view text);
 
 // A code name in two parts, both device text: the leaf (the cheat's own
@@ -52,16 +54,27 @@ struct NameParts {
 // folder already says, the folder's own "Codes"); then the abbreviations
 // code lists use ("INFINITE" as "INF", "PLAYER 1" as "P1"); then whole words,
 // those that `siblings` (the game's other names, whole) share first and the
-// later before the earlier, a "~" where words went (each of `siblings` is
-// counted by NameSiblings). The first word, player tags ("P1", "2P") and the
-// words of `keep` always stay. Only a name that is then still too long is
-// cut inside its words.
+// later before the earlier, a "~" where words went, at the end too (each of
+// `siblings` is counted by NameSiblings). The first word, player tags ("P1",
+// "2P") and the words of `keep` always stay; a note or instruction that holds
+// a word of `keep` stays too, its other words the first to go. A word in
+// quotes is never taken for a filler such as "A". Only a name that is then
+// still too long is cut inside its words.
 class NameSiblings;
 DeviceText ShortenName(const NameParts& name, std::size_t maxLength, const NameSiblings& siblings,
                        std::span<const std::u16string_view> keep = {});
 
-// The words of a device name as ShortenName compares them: without the
-// punctuation around them, sorted, each once; views of `name`.
+// `name` with `suffix` after it ("INF HEALTH 2", "INF HEALTH (2)") within
+// `maxLength` characters (0: no limit). Where both do not fit, whole words
+// of the name's end give way, a "~" where they went; only a first word
+// longer than the room is cut inside.
+std::u16string NameWithSuffix(std::u16string_view name, std::u16string_view suffix, std::size_t maxLength);
+
+// The words of a device name as ShortenName compares them, without the
+// punctuation around them, in the name's order; views of `name`.
+std::vector<std::u16string_view> DeviceNameWords(std::u16string_view name);
+
+// DeviceNameWords sorted, each once.
 std::vector<std::u16string_view> SortedNameWords(std::u16string_view name);
 
 // The game's names compared with each other: each name's words (as
@@ -77,6 +90,7 @@ public:
     NameSiblings& operator=(const NameSiblings&) = delete;
 
     std::size_t Names() const { return names_.size(); }
+    const std::u16string& Name(std::size_t name) const { return names_[name]; }
     std::size_t Holding(std::u16string_view word) const;
     const std::vector<std::u16string_view>& Words(std::size_t name) const;
 

@@ -1,5 +1,6 @@
 #include "cheats/rules/GameTitle.h"
 
+#include "cheats/formats/CheatFileText.h"
 #include "cheats/rules/DeviceName.h"
 
 #include <algorithm>
@@ -114,9 +115,12 @@ std::u16string RegionLetters(std::u16string_view word)
 
 std::u16string GameTitle(const CheatFile& file, CheatFormat format, std::u16string_view fileStem)
 {
+    // A database names its files as it writes their text, so a name can be
+    // encoded twice too.
+    const std::u16string stem = UndoDoubleUtf8(std::u16string(fileStem));
     if (format == CheatFormat::DuckStation) {
         if (file.HeaderTitle.empty()) {
-            return std::u16string(fileStem);
+            return stem;
         }
         Tagged tagged = SplitGroups(file.HeaderTitle);
         const auto year = std::find_if(tagged.Groups.begin(), tagged.Groups.end(), IsYear);
@@ -125,9 +129,9 @@ std::u16string GameTitle(const CheatFile& file, CheatFormat format, std::u16stri
     }
     if (format != CheatFormat::RetroArch) {
         // The other emulators' files and a listing are titled by their name as it stands.
-        return Joined(SplitGroups(fileStem));
+        return Joined(SplitGroups(stem));
     }
-    return Joined(SplitGroups(RetroArchDiscName(fileStem)));
+    return Joined(SplitGroups(RetroArchDiscName(stem)));
 }
 
 std::u16string_view RetroArchDiscName(std::u16string_view fileStem)

@@ -15,7 +15,8 @@ namespace quv {
 // without what the database appends after the region: the cheat device the
 // codes were written for, and "(diff)". ePSXe, PCSX, a listing: the file's
 // name (for the emulators' files, the disc's serial). Each way a region is written short:
-// "(USA, Europe)" as "(U,E)".
+// "(USA, Europe)" as "(U,E)". A name the database encoded twice is read as
+// it was meant (UndoDoubleUtf8).
 std::u16string GameTitle(const CheatFile& file, CheatFormat format, std::u16string_view fileStem);
 
 // A RetroArch file's name without what the database appends after the
