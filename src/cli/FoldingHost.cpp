@@ -19,11 +19,13 @@ namespace {
 // is its own game until a merge note joins it to others.
 class CheatFileGames {
 public:
-    explicit CheatFileGames(const std::vector<std::u16string>& sources) : sources_(sources.begin(), sources.end())
+    CheatFileGames(const std::vector<std::u16string>& sources,
+                   const std::unordered_map<std::u16string, std::size_t>& cheatFiles)
+        : sources_(sources.begin(), sources.end())
     {
-        for (const std::u16string& path : sources_) {
-            if (FileKindOfName(path) == FileKind::CheatFile || CheatFileNamedTxt(path)) {
-                index_.emplace(path, index_.size());
+        for (const std::u16string& path : sources) {
+            if (cheatFiles.contains(path)) {
+                index_.try_emplace(path, index_.size());
             }
         }
         parent_.resize(index_.size());
@@ -89,8 +91,18 @@ private:
 }  // namespace
 
 FoldingHost::FoldingHost(OutputForm form, bool verbose, std::vector<std::u16string> sources)
-    : naming_(form), folding_(form == OutputForm::Text && !verbose), sources_(std::move(sources))
+    : naming_(form), folding_(form == OutputForm::Text && !verbose), sources_(std::move(sources)),
+      counts_(static_cast<std::size_t>(DiagnosticKind::KindCount)),
+      folded_(static_cast<std::size_t>(DiagnosticKind::KindCount))
 {
+    if (!folding_) {
+        return;
+    }
+    for (const std::u16string& path : sources_) {
+        if (FileKindOfName(path) == FileKind::CheatFile || CheatFileNamedTxt(path)) {
+            cheatFiles_.try_emplace(path, cheatFiles_.size());
+        }
+    }
 }
 
 FoldingHost::~FoldingHost()
@@ -100,11 +112,19 @@ FoldingHost::~FoldingHost()
 
 void FoldingHost::Report(const Diagnostic& diagnostic)
 {
-    if (folding_) {
-        held_.push_back(diagnostic);
-    } else {
+    if (!folding_) {
         naming_.Report(diagnostic);
+        return;
     }
+    const auto kind = static_cast<std::size_t>(diagnostic.Kind);
+    ++counts_[kind];
+    // A kind a file has said already is folded whatever game the file turns out to be part of.
+    if (const auto file = cheatFiles_.find(diagnostic.Path); !diagnostic.IsError() && file != cheatFiles_.end() &&
+        !said_.insert(file->second * counts_.size() + kind).second) {
+        folded_[kind] = true;
+        return;
+    }
+    held_.push_back(diagnostic);
 }
 
 void FoldingHost::Finish()
@@ -112,25 +132,25 @@ void FoldingHost::Finish()
     if (held_.empty()) {
         return;
     }
-    CheatFileGames games(sources_);
+    CheatFileGames games(sources_, cheatFiles_);
     for (const Diagnostic& diagnostic : held_) {
         if (diagnostic.Kind == DiagnosticKind::BuildGameMerged) {
             games.Merge(diagnostic);
         }
     }
     constexpr auto Kinds = static_cast<std::size_t>(DiagnosticKind::KindCount);
-    std::array<std::int64_t, Kinds> counts{};
-    std::array<bool, Kinds> folded{};
+    std::array<bool, Kinds> seen{};
     std::vector<DiagnosticKind> order;  // the kinds as they first came
     std::set<std::pair<DiagnosticKind, std::size_t>> shown;
     for (const Diagnostic& diagnostic : held_) {
         const auto kind = static_cast<std::size_t>(diagnostic.Kind);
-        if (counts[kind]++ == 0) {
+        if (!seen[kind]) {
+            seen[kind] = true;
             order.push_back(diagnostic.Kind);
         }
         const auto game = diagnostic.IsError() ? std::nullopt : games.GameOf(diagnostic.Path);
         if (game && !shown.emplace(diagnostic.Kind, *game).second) {
-            folded[kind] = true;
+            folded_[kind] = true;
             continue;
         }
         naming_.Report(diagnostic);
@@ -138,9 +158,9 @@ void FoldingHost::Finish()
     held_.clear();
     for (const DiagnosticKind kind : order) {
         const auto index = static_cast<std::size_t>(kind);
-        if (folded[index]) {
+        if (folded_[index]) {
             naming_.Report(Diagnostic{.Kind = DiagnosticKind::MessagesFolded,
-                                      .Value = counts[index],
+                                      .Value = counts_[index],
                                       .Other = FromUtf8(KindName(kind))});
         }
     }

@@ -7,7 +7,10 @@
 
 #include "cli/CommandLine.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quv::cli {
@@ -30,7 +33,14 @@ private:
     NamingHost naming_;
     bool folding_;
     std::vector<std::u16string> sources_;
+    std::unordered_map<std::u16string, std::size_t> cheatFiles_;  // the sources that hold one game each, numbered
     std::vector<Diagnostic> held_;
+    // How many of each kind came, and the files that have said each kind:
+    // only the first of a kind from a file can be shown, so the rest are
+    // counted, not held (a whole database says tens of thousands).
+    std::vector<std::int64_t> counts_;
+    std::vector<bool> folded_;
+    std::unordered_set<std::size_t> said_;  // a cheat file's number times the kinds, plus the kind
 };
 
 }  // namespace quv::cli
