@@ -37,9 +37,19 @@ EXPECTED = [
 ]
 
 
-def wait_for(what, find, seconds=30.0):
+# The status that says the window ended before it was ever on the bus (it
+# could not open the display): the runner starts a new X server and tries
+# again, as this says nothing of the window itself.
+NO_DISPLAY = 75
+
+
+def wait_for(what, find, seconds=30.0, window=None):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        if window is not None and window.poll() is not None:
+            print(f"atspi: quvconv ended with status {window.returncode} before it was on the bus",
+                  file=sys.stderr)
+            raise SystemExit(NO_DISPLAY)
         try:
             found = find()
         except Exception:  # the tree changes while it is read
@@ -107,7 +117,7 @@ def main():
     window = subprocess.Popen([program], cwd=folder, env=environment)
     failures = []
     try:
-        app = wait_for("quvconv on the accessibility bus", lambda: application(window.pid))
+        app = wait_for("quvconv on the accessibility bus", lambda: application(window.pid), window=window)
         frame = wait_for("the window", lambda: find(walk(app)[1], "frame", TITLE))
         wait_for("the window's controls", lambda: find(walk(app)[1], "push button", "変換開始"))
         lines, nodes = walk(app)
