@@ -196,7 +196,7 @@ ConversionOutcome RunBuild(const JobRequest& request, ConversionHost& host)
         return ConversionOutcome::Failed;
     }
     DeviceListPlan plan = RunList(request, tracked);
-    if (plan.Outcome == ConversionOutcome::Stopped) {
+    if (plan.Outcome == ConversionOutcome::Stopped || plan.Outcome == ConversionOutcome::ConsoleNeeded) {
         return plan.Outcome;
     }
     if (!plan.Console || !plan.Chosen) {
@@ -266,9 +266,7 @@ BuildPlan PlanBuild(const DeviceListPlan& listed, std::span<const std::size_t> c
     }
 
     const std::vector<fs::path> paths = PartPaths(fs::path(request.OutputPath), parts.size(), request.Split);
-    const SourceTime time =
-        request.Sources.empty() ? SourceTime{}
-                                : ReadModificationTime(fs::path(request.Sources.front().Path)).value_or(SourceTime{});
+    const SourceTime time = listed.Modified;
     std::vector<std::u16string> names;
     for (const fs::path& path : paths) {
         names.push_back(path.u16string());

@@ -24,6 +24,7 @@ public:
         named.Path = path_;
         inner_.Report(named);
     }
+    void SourceRead(const std::u16string& path, bool oneGame) override { inner_.SourceRead(path, oneGame); }
     bool HadError() const { return errors_; }
 
 private:

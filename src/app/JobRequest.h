@@ -19,6 +19,10 @@ enum class ConversionOutcome {
     Completed,  // the job read its sources to the end (warnings allowed)
     Stopped,    // the user stopped it; a conversion's output holds what was converted
     Failed,     // refused or an I/O error: nothing written, the error reported
+    // List and build: no console was given and no source is a list that
+    // tells one (cheat files never do). Nothing was reported: the front end
+    // asks for the console its own way.
+    ConsoleNeeded,
 };
 
 enum class JobKind {

@@ -51,6 +51,8 @@ public:
         }
     }
 
+    void SourceRead(const std::u16string& path, bool oneGame) override { inner_.SourceRead(path, oneGame); }
+
     // Passes on every error, and what else names one of the chosen games'
     // files or none; the undecided pairs are said anew for the chosen games.
     void Release(std::span<const ListedGame* const> chosen, bool all)
@@ -170,6 +172,11 @@ DeviceListPlan RunList(const JobRequest& request, ConversionHost& host)
     HeldHost held(tracked, !request.Games.empty());
     ReadSourcesResult read = ReadSources(request.Sources, request.Console, held);
     plan.Console = read.Console;
+    plan.Modified = read.Modified;
+    if (read.ConsoleNeeded) {
+        plan.Outcome = ConversionOutcome::ConsoleNeeded;
+        return plan;
+    }
     if (read.Stopped) {
         held.Release({}, true);
         plan.Outcome = ConversionOutcome::Stopped;

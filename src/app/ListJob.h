@@ -30,6 +30,8 @@ struct DeviceListPlan {
     std::vector<ListedGame> Games;
     std::int64_t ListBytes = 0;  // the binary list of every game, header and terminator included
     std::int64_t OwnBytes = 0;   // the list's own bytes: its header and terminator
+    // The first source's modification time, which a list written from them carries.
+    SourceTime Modified{};
     // The games the request's Games choose, in list order (every game when
     // it has none); none when a pattern chose nothing.
     std::optional<std::vector<std::size_t>> Chosen;

@@ -3,8 +3,8 @@
 #include "app/FileHost.h"
 #include "app/Job.h"
 #include "app/SourceFile.h"
+#include "app/SourceIntake.h"
 #include "cheats/rules/CheatImport.h"
-#include "cheats/rules/GameTitle.h"
 #include "codelist/ConversionError.h"
 
 #include <filesystem>
@@ -12,37 +12,32 @@
 namespace quv {
 namespace fs = std::filesystem;
 
-bool CheatFileNamedTxt(const std::u16string& path)
+namespace {
+
+// A source taken, or why it could not be.
+struct Taking {
+    std::optional<TakenSource> Source;
+    std::optional<ConversionError> Refusal;
+};
+
+Taking Take(const JobSource& given)
 {
-    if (FileKindOfName(path) != FileKind::TextList) {
-        return false;
+    // What the builder does not read is not opened: it is refused by its name.
+    if (!given.Format && !FileKindOfName(given.Path)) {
+        return {TakenSource{.Path = given.Path}, std::nullopt};
     }
     try {
-        SourceFile source{fs::path(path)};
-        return IsCheatText(ReadRest(source.Stream()));
-    } catch (const ConversionError&) {
-        return false;
+        return {TakeSource(given), std::nullopt};
+    } catch (const ConversionError& error) {
+        return {std::nullopt, error};
     }
 }
 
-namespace {
-
-// The console the sources are read for, when none was asked for: the first
-// list's that tells it, so that a cheat file, which does not, can follow the lists it is mixed with.
-std::optional<Machine> FirstListConsole(std::span<const JobSource> sources)
+// Whether the source may tell the console: a list, or what is named as one
+// but cannot be read (its reason is said when it is read).
+bool MayBeList(const JobSource& given, const Taking& taking)
 {
-    for (const JobSource& source : sources) {
-        const std::u16string& path = source.Path;
-        if (!DirectionOfName(path) || source.Format || CheatFileNamedTxt(path)) {
-            continue;
-        }
-        try {
-            return PlannedSource(JobSource{.Path = path}, std::nullopt, std::nullopt).Console();
-        } catch (const ConversionError&) {
-            // Reported when the list itself is read.
-        }
-    }
-    return std::nullopt;
+    return taking.Source ? taking.Source->Role == SourceRole::List : DirectionOfName(given.Path).has_value();
 }
 
 class SourceReader {
@@ -50,10 +45,13 @@ public:
     SourceReader(Machine console, ConversionHost& host) : console_(console), host_(host) {}
 
     // A list read through the converters; Stopped when the user stopped it.
-    ConversionEnd List(const std::u16string& path, std::vector<ListGame>& games)
+    ConversionEnd List(const TakenSource& taken, std::vector<ListGame>& games)
     {
+        BytesBuffer bytes(taken.Bytes);
+        std::istream stream(&bytes);
         // A list that does not tell its console is read as the build's, as a conversion with --console reads it.
-        PlannedSource source(JobSource{.Path = path}, std::nullopt, console_);
+        PlannedSource source(JobSource{.Path = taken.Path, .Stream = &stream, .Modified = taken.Modified},
+                             std::nullopt, console_);
         if (source.Detected() && *source.Detected() != console_) {
             throw ConversionError(Diagnostic{.Kind = DiagnosticKind::BuildConsoleDiffers});
         }
@@ -63,21 +61,10 @@ public:
         return read.End;
     }
 
-    // A cheat file's one game, titled as an import titles it (GameTitle), and
-    // what tells its disc (CheatFileIdentity).
-    ListGame CheatGame(const std::u16string& path, std::optional<CheatFormat> given, GameIdentity& identity)
+    // A cheat file's one game, as an import takes it, and what tells its disc.
+    ListGame CheatGame(const TakenSource& taken, GameIdentity& identity)
     {
-        PlannedSource source(JobSource{.Path = path}, Direction::TxtToBin, console_);
-        const std::string text = ReadRest(source.Stream());
-        source.CheckRead();
-        const CheatFormat format = given.value_or(DetectCheatFormat(text));
-        CheatFile file = ReadCheatFile(text, format);
-        ReportRemarks(file, path, host_);
-        CheckFileConsole(file.Cheats, console_);
-        const std::u16string stem = fs::path(path).stem().u16string();
-        const std::u16string title = GameTitle(file, format, stem);
-        identity = CheatFileIdentity(file, format, stem, title, console_);
-        return ImportGame(file.Cheats, title, console_, path, host_);
+        return ReadCheatGame(taken, console_, {}, TitleNote::Unsaid, host_, &identity);
     }
 
 private:
@@ -91,36 +78,64 @@ ReadSourcesResult ReadSources(std::span<const JobSource> sources, std::optional<
                               ConversionHost& host)
 {
     ReadSourcesResult result;
-    result.Console = console ? console : FirstListConsole(sources);
-    for (const JobSource& given : sources) {
+    result.Console = console;
+    // Without a console the first list that tells one is the build's: the
+    // sources up to it are taken first, and kept until their turn.
+    std::vector<Taking> ahead;
+    if (!console) {
+        for (const JobSource& given : sources) {
+            ahead.push_back(Take(given));
+            const std::optional<TakenSource>& taken = ahead.back().Source;
+            if (taken && taken->Role == SourceRole::List && taken->Console) {
+                result.Console = taken->Console;
+                break;
+            }
+        }
+        bool list = false;
+        for (std::size_t i = 0; i < ahead.size(); ++i) {
+            list = list || MayBeList(sources[i], ahead[i]);
+        }
+        if (!list) {
+            result.ConsoleNeeded = true;
+            result.Failed = true;
+            return result;
+        }
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const JobSource& given = sources[i];
         const std::u16string& path = given.Path;
         FileHost named(host, path);
         if (named.PollStop()) {
             result.Stopped = true;
             return result;
         }
+        Taking taking = i < ahead.size() ? std::move(ahead[i]) : Take(given);
+        if (i == 0 && taking.Source) {
+            result.Modified = taking.Source->Modified;
+        }
         SourceGames source{path, {}};
         try {
-            const bool cheatText = given.Format || CheatFileNamedTxt(path);
-            const bool list = DirectionOfName(path).has_value() && !cheatText;
-            if (!list && !cheatText && FileKindOfName(path) != FileKind::CheatFile) {
+            if (taking.Refusal) {
+                throw *taking.Refusal;
+            }
+            const TakenSource& taken = *taking.Source;
+            if (taken.Role == SourceRole::Unknown) {
                 throw ConversionError(Diagnostic{.Kind = DiagnosticKind::SourceKindUnknown});
             }
             if (!result.Console) {
-                // A file that cannot be opened says so, with the system's reason, rather than that it tells no console.
-                const PlannedSource opened(JobSource{.Path = path}, Direction::TxtToBin, Machine::Playstation);
                 throw ConversionError(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown});
             }
+            named.SourceRead(path, taken.Role == SourceRole::CheatFile);
             SourceReader reader(*result.Console, named);
-            if (!list) {
+            if (taken.Role == SourceRole::CheatFile) {
                 // A file without a code the device can hold has said so; a game of only a title would waste bytes.
                 GameIdentity identity;
-                ListGame game = reader.CheatGame(path, given.Format, identity);
+                ListGame game = reader.CheatGame(taken, identity);
                 if (!game.Groups.empty() || !game.MasterCodes.empty()) {
                     source.Games.push_back(std::move(game));
                     source.Identities.push_back(std::move(identity));
                 }
-            } else if (reader.List(path, source.Games) == ConversionEnd::Stopped) {
+            } else if (reader.List(taken, source.Games) == ConversionEnd::Stopped) {
                 result.Stopped = true;
                 return result;
             }

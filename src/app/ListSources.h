@@ -30,19 +30,20 @@ struct ReadSourcesResult {
     // first list's that tells it. None when nothing told it.
     std::optional<Machine> Console;
     std::vector<SourceGames> Sources;  // every source read whole, in order
+    // The first source's modification time, which a list written from them carries.
+    SourceTime Modified{};
     bool Failed = false;               // a source was refused or unreadable
     bool Stopped = false;
+    // No console was given and no source is a list (one that cannot be read
+    // counts as one): nothing was reported, nothing read into games.
+    bool ConsoleNeeded = false;
 };
 
-// Whether a source named as a text list (".txt") is an emulator's cheat file
-// or a listing instead: ePSXe names its cheat files so. One that cannot be
-// read is a list, and says why when it is read as one.
-bool CheatFileNamedTxt(const std::u16string& path);
-
-// Reads the sources in order. A source that cannot be read, is neither a
-// list (.txt, .bin) nor a cheat file (.cht), or is a list of another console
-// is reported, naming it, and the others are still read; a list is taken
-// whole or not at all. Warnings go to the host, naming their source.
+// Reads the sources in order, each opened and read once (app/SourceIntake.h).
+// A source that cannot be read, is neither a list (.txt, .bin) nor a cheat
+// file (.cht), or is a list of another console is reported, naming it, and
+// the others are still read; a list is taken whole or not at all. Warnings
+// go to the host, naming their source; before them, what the source is.
 ReadSourcesResult ReadSources(std::span<const JobSource> sources, std::optional<Machine> console,
                               ConversionHost& host);
 

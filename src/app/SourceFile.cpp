@@ -107,28 +107,45 @@ void CloseFile(int descriptor)
 
 #ifdef _WIN32
 
-std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path)
+namespace {
+
+std::optional<SourceTime> LocalTime(const FILETIME& time)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
     SYSTEMTIME universal{};
     SYSTEMTIME local{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        !FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    if (!FileTimeToSystemTime(&time, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
         return std::nullopt;
     }
     return SourceTime{local.wYear, local.wMonth, local.wDay, local.wDayOfWeek,
                       local.wHour, local.wMinute, local.wSecond};
 }
 
-#else
+}  // namespace
 
 std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
         return std::nullopt;
     }
+    return LocalTime(data.ftLastWriteTime);
+}
+
+std::optional<SourceTime> SourceFile::ModificationTime() const
+{
+    FILETIME written{};
+    if (!GetFileTime(HandleOf(descriptor_), nullptr, nullptr, &written)) {
+        return std::nullopt;
+    }
+    return LocalTime(written);
+}
+
+#else
+
+namespace {
+
+std::optional<SourceTime> LocalTime(const struct stat& status)
+{
     std::tm local{};
     const std::time_t seconds = status.st_mtime;
     if (::localtime_r(&seconds, &local) == nullptr) {
@@ -136,6 +153,26 @@ std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path
     }
     return SourceTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
                       local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+}  // namespace
+
+std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return LocalTime(status);
+}
+
+std::optional<SourceTime> SourceFile::ModificationTime() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) {
+        return std::nullopt;
+    }
+    return LocalTime(status);
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace quv {
 
@@ -20,6 +21,16 @@ std::optional<SourceTime> ReadModificationTime(const std::filesystem::path& path
 // optimised it, more than the rest of reading a cheat file. A read that
 // fails leaves the stream bad.
 std::string ReadRest(std::istream& stream);
+
+// Bytes already read, as a stream's source, without a copy.
+class BytesBuffer final : public std::streambuf {
+public:
+    explicit BytesBuffer(std::string_view bytes)
+    {
+        char* data = const_cast<char*>(bytes.data());  // only ever read
+        setg(data, data, data + bytes.size());
+    }
+};
 
 class SourceFile {
 public:
@@ -33,6 +44,9 @@ public:
     // A read error leaves the stream bad; LastError() then holds its errno.
     std::istream& Stream() { return stream_; }
     int LastError() const { return buffer_.LastError; }
+    // The file's last modification in local time, asked of the open file
+    // rather than of its name again; none when it cannot be told.
+    std::optional<SourceTime> ModificationTime() const;
 
 private:
     class Buffer final : public std::streambuf {

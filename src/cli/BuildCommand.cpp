@@ -38,9 +38,6 @@ int BuildCommand(int argc, char** argv)
     if (const auto status = ParseOptionalConsole("build", shared.Console, request.Console)) {
         return *status;
     }
-    if (const auto status = RequireConsoleForCheatFiles("build", request.Console, files)) {
-        return *status;
-    }
     if (const auto status = ParseGamePatterns("build", shared, request.Games)) {
         return *status;
     }
@@ -55,6 +52,9 @@ int BuildCommand(int argc, char** argv)
     FoldingHost host(FormOf(shared.Json), shared.Verbose, SourcePaths(request));
     const ConversionOutcome outcome = RunBuild(request, host);
     host.Finish();
+    if (outcome == ConversionOutcome::ConsoleNeeded) {
+        return ConsoleNeededError("build");
+    }
     return ExitStatus(outcome);
 }
 

@@ -1,10 +1,8 @@
 #include "cli/CommandLine.h"
 
-#include "app/ListSources.h"
 #include "cli/Commands.h"
 #include "codelist/Catalogue.h"
 #include "codelist/TextCodec.h"
-#include "consoles/FileKinds.h"
 
 #include <algorithm>
 #include <csignal>
@@ -179,17 +177,8 @@ std::optional<int> ParseGamePatterns(std::string_view command, const SharedOptio
     return std::nullopt;
 }
 
-std::optional<int> RequireConsoleForCheatFiles(std::string_view command, const std::optional<Machine>& console,
-                                               const std::vector<std::string>& files)
+int ConsoleNeededError(std::string_view command)
 {
-    // An ePSXe cheat file or a listing is named ".txt" as a list is, and tells no console either.
-    const bool anyList = std::any_of(files.begin(), files.end(), [](const std::string& file) {
-        const std::u16string path = FromUtf8(file);
-        return DirectionOfName(path).has_value() && !CheatFileNamedTxt(path);
-    });
-    if (console || anyList) {
-        return std::nullopt;
-    }
     return UsageError(command, "--console を指定してください（チートファイルはゲーム機を書いていないため）。");
 }
 

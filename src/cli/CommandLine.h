@@ -62,10 +62,9 @@ void AddGameOption(CLI::App& app, SharedOptions& options);
 // The patterns of --game into `patterns`; the usage error's exit status for an empty one.
 std::optional<int> ParseGamePatterns(std::string_view command, const SharedOptions& options,
                                      std::vector<std::u16string>& patterns);
-// list and build without --console: the usage error's exit status when no
-// file is a list (.txt, .bin) that could tell the console, as cheat files cannot.
-std::optional<int> RequireConsoleForCheatFiles(std::string_view command, const std::optional<Machine>& console,
-                                               const std::vector<std::string>& files);
+// list and build without --console when no file is a list (.txt, .bin)
+// that could tell the console, as cheat files cannot: the usage error, and its exit status.
+int ConsoleNeededError(std::string_view command);
 // The root's help: the named commands of the registry, in a section of their own.
 std::string CommandList();
 // The console of the commands that read lists and cheat files together.

@@ -1,8 +1,6 @@
 #include "cli/FoldingHost.h"
 
-#include "app/ListSources.h"
 #include "codelist/TextCodec.h"
-#include "consoles/FileKinds.h"
 
 #include <array>
 #include <numeric>
@@ -95,13 +93,12 @@ FoldingHost::FoldingHost(OutputForm form, bool verbose, std::vector<std::u16stri
       counts_(static_cast<std::size_t>(DiagnosticKind::KindCount)),
       folded_(static_cast<std::size_t>(DiagnosticKind::KindCount))
 {
-    if (!folding_) {
-        return;
-    }
-    for (const std::u16string& path : sources_) {
-        if (FileKindOfName(path) == FileKind::CheatFile || CheatFileNamedTxt(path)) {
-            cheatFiles_.try_emplace(path, cheatFiles_.size());
-        }
+}
+
+void FoldingHost::SourceRead(const std::u16string& path, bool oneGame)
+{
+    if (oneGame) {
+        cheatFiles_.try_emplace(path, cheatFiles_.size());
     }
 }
 

@@ -19,10 +19,11 @@ class FoldingHost final : public ConversionHost {
 public:
     // `sources` are the files as given: a cheat file among them is one game
     // (or part of one, merged with others); a list holds many, and what is
-    // said of it is shown whole.
+    // said of it is shown whole. The job says which is which as it reads them.
     FoldingHost(OutputForm form, bool verbose, std::vector<std::u16string> sources);
     ~FoldingHost() override;
     bool PollStop() override { return Interrupted(); }
+    void SourceRead(const std::u16string& path, bool oneGame) override;
     void Report(const Diagnostic& diagnostic) override;
     // Shows what was held, in the order it was reported, then a line for
     // each kind some of whose messages were left out. A merged game is known

@@ -79,6 +79,7 @@ class ListHost final : public ConversionHost {
 public:
     explicit ListHost(ConversionHost& inner) : inner_(inner) {}
     bool PollStop() override { return inner_.PollStop(); }
+    void SourceRead(const std::u16string& path, bool oneGame) override { inner_.SourceRead(path, oneGame); }
     void Report(const Diagnostic& diagnostic) override
     {
         if (diagnostic.Kind != DiagnosticKind::GameNotFound) {
@@ -116,9 +117,6 @@ int ListCommand(int argc, char** argv)
     if (const auto status = ParseOptionalConsole("list", shared.Console, request.Console)) {
         return *status;
     }
-    if (const auto status = RequireConsoleForCheatFiles("list", request.Console, files)) {
-        return *status;
-    }
     if (const auto status = ParseGamePatterns("list", shared, request.Games)) {
         return *status;
     }
@@ -131,6 +129,9 @@ int ListCommand(int argc, char** argv)
     const DeviceListPlan plan = RunList(request, host);
     // The messages before the games: the table is what a list is asked for, and comes last.
     shown.Finish();
+    if (plan.Outcome == ConversionOutcome::ConsoleNeeded) {
+        return ConsoleNeededError("list");
+    }
     if (plan.Outcome == ConversionOutcome::Stopped) {
         return ExitStatus(plan.Outcome);
     }

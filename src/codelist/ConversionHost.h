@@ -21,6 +21,10 @@ public:
     // Hands the host a warning (or, when checking, anything found); returns
     // when the user has seen it, and the conversion goes on.
     virtual void Report(const Diagnostic& diagnostic) = 0;
+    // A job that reads many sources says what each turned out to be, before
+    // anything is reported of it: a cheat file, which holds one game, or a
+    // list of many.
+    virtual void SourceRead(const std::u16string& /*path*/, bool /*oneGame*/) {}
 };
 
 // A source file's last modification, in local time.

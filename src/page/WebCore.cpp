@@ -335,6 +335,12 @@ EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, const char* listings, int co
     }
     request.Console = ConsoleOf(console);
     listed = quv::RunList(request, host);
+    if (listed.Outcome == quv::ConversionOutcome::ConsoleNeeded) {
+        // Beside each file, as the choice of the console stands beside the files.
+        for (const std::u16string& path : listedSources) {
+            host.Report(quv::Diagnostic{.Kind = quv::DiagnosticKind::ConsoleUnknown, .Path = path});
+        }
+    }
     planned = {};
     for (const quv::ListedGame& game : listed.Games) {
         // Paths stay as they are: the worker knows each by its path and shows the file's own name.
@@ -348,7 +354,9 @@ EMSCRIPTEN_KEEPALIVE int QuvList(const char* paths, const char* listings, int co
                 quv::ToUtf8(sources).c_str(), JoinedLines(game.Merged.UndecidedWith).c_str(),
                 static_cast<int>(game.Merged.Why));
     }
-    *failed = listed.Outcome == quv::ConversionOutcome::Failed ? 1 : 0;
+    *failed = listed.Outcome == quv::ConversionOutcome::Failed || listed.Outcome == quv::ConversionOutcome::ConsoleNeeded
+                  ? 1
+                  : 0;
     *bytes = static_cast<double>(listed.ListBytes);
     return listed.Console ? static_cast<int>(*listed.Console) : -1;
 }

@@ -368,7 +368,6 @@ struct RefusalCase {
 };
 
 const std::vector<RefusalCase> RefusalCases = {
-    {"CheatFilesAloneNeedTheConsole", {"a.cht"}, std::nullopt, "out.bin", DiagnosticKind::ConsoleUnknown},
     {"AListOfTheOtherConsole", {"list.txt", "ss.txt"}, std::nullopt, "out.bin", DiagnosticKind::BuildConsoleDiffers},
     {"AMissingSource", {"missing.txt", "list.txt"}, std::nullopt, "out.bin", DiagnosticKind::SourceUnreadable},
     {"AFileThatIsNoSource", {"list.txt", "notes.doc"}, std::nullopt, "out.bin", DiagnosticKind::SourceKindUnknown},
@@ -411,6 +410,26 @@ TEST_P(BuildRefusal, SaysWhyAndLeavesEveryFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, BuildRefusal, testing::ValuesIn(RefusalCases), CaseName{});
+
+// Cheat files tell no console: without one nothing is read into games or
+// said of them, and the front end asks for it (a missing file named as a
+// list could have told it, and is reported as missing).
+TEST(BuildJob, CheatFilesAloneAskForTheConsoleAndSayNothingElse)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.cht", ReadFile(Data / "cheats" / "SLUS-99999.cht"));
+    WriteFile(folder / "epsxe.txt", ReadFile(Data / "cheats" / "SLUS_900.01.txt"));
+    RecordingHost host;
+    EXPECT_EQ(RunBuild(BuildOf({folder / "a.cht", folder / "epsxe.txt"}, folder / "out.bin"), host),
+              ConversionOutcome::ConsoleNeeded);
+    EXPECT_TRUE(host.Diagnostics.empty()) << testing::PrintToString(host.Diagnostics);
+    EXPECT_FALSE(fs::exists(folder / "out.bin"));
+
+    RecordingHost missing;
+    EXPECT_EQ(RunBuild(BuildOf({folder / "a.cht", folder / "missing.txt"}, folder / "out.bin"), missing),
+              ConversionOutcome::Failed);
+    EXPECT_TRUE(Has(missing.Diagnostics, DiagnosticKind::SourceUnreadable)) << testing::PrintToString(missing.Diagnostics);
+}
 
 struct SelectCase {
     std::string Name;
