@@ -68,22 +68,20 @@ CommandOptions::CommandOptions(const Command& command)
     : command_(command), app_(std::string(command.Description), AppName(command))
 {
     SpeakJapanese(app_);
-    std::vector<Bound> uses;
+    std::vector<std::pair<const OptionRow*, const OptionUse*>> uses;
     for (const OptionRow& row : OptionRows()) {
         for (const OptionUse& use : row.Uses) {
             if (use.Command == command.Job) {
-                uses.push_back(Bound{.Row = &row, .Use = &use});
+                uses.emplace_back(&row, &use);
             }
         }
     }
     // The arguments after the options, as CLI11 is told them: a usage error
     // names the first required one missing.
-    std::stable_sort(uses.begin(), uses.end(), [](const Bound& a, const Bound& b) {
-        return std::pair(a.Row->Kind == OptionKind::Files, a.Use->Place) <
-               std::pair(b.Row->Kind == OptionKind::Files, b.Use->Place);
-    });
-    for (const Bound& use : uses) {
-        Bound& bound = bound_.emplace_back(use);
+    const auto key = [](const auto& use) { return std::pair(use.first->Kind == OptionKind::Files, use.second->Place); };
+    std::stable_sort(uses.begin(), uses.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    for (const auto& [row, use] : uses) {
+        Bound& bound = bound_.emplace_back(Bound{.Row = row, .Use = use});
         const std::string names(bound.Row->Names);
         const std::string help(bound.Use->Help.empty() ? bound.Row->Help : bound.Use->Help);
         switch (bound.Row->Kind) {
@@ -138,14 +136,14 @@ std::optional<int> CommandOptions::Fill(CommandRequest& request)
     for (const Bound* each : order) {
         const Bound& bound = *each;
         bool given = false;
-        std::vector<std::string> values;
+        std::span<const std::string> values;
         switch (bound.Row->Kind) {
         case OptionKind::Flag:
             given = bound.On;
             break;
         case OptionKind::Value:
             given = bound.Use->Required || !bound.One.empty();
-            values = {bound.One};
+            values = std::span(&bound.One, 1);
             break;
         case OptionKind::Values:
         case OptionKind::Files:

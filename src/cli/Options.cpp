@@ -8,40 +8,37 @@
 namespace quv::cli {
 namespace {
 
-OptionSetter Sets(bool JobRequest::*field)
+template <bool JobRequest::*Field>
+OptionProblem SetJobFlag(CommandRequest& request, std::span<const std::string>)
 {
-    return [field](CommandRequest& request, const std::vector<std::string>&) {
-        request.Job.*field = true;
-        return OptionProblem{};
-    };
+    request.Job.*Field = true;
+    return {};
 }
 
-OptionSetter Sets(bool CommandRequest::*field)
+template <bool CommandRequest::*Field>
+OptionProblem SetOutputFlag(CommandRequest& request, std::span<const std::string>)
 {
-    return [field](CommandRequest& request, const std::vector<std::string>&) {
-        request.*field = true;
-        return OptionProblem{};
-    };
+    request.*Field = true;
+    return {};
 }
 
-OptionSetter Sets(std::u16string JobRequest::*field)
+template <std::u16string JobRequest::*Field>
+OptionProblem SetJobText(CommandRequest& request, std::span<const std::string> values)
 {
-    return [field](CommandRequest& request, const std::vector<std::string>& values) {
-        request.Job.*field = FromUtf8(values.front());
-        return OptionProblem{};
-    };
+    request.Job.*Field = FromUtf8(values.front());
+    return {};
 }
 
-OptionProblem SetFiles(CommandRequest& request, const std::vector<std::string>& files)
+OptionProblem SetFiles(CommandRequest& request, std::span<const std::string> files)
 {
-    request.Files = files;
+    request.Files.assign(files.begin(), files.end());
     for (const std::string& file : files) {
         request.Job.Sources.push_back(JobSource{.Path = FromUtf8(file)});
     }
     return {};
 }
 
-OptionProblem SetConsole(CommandRequest& request, const std::vector<std::string>& values)
+OptionProblem SetConsole(CommandRequest& request, std::span<const std::string> values)
 {
     const std::string& name = values.front();
     request.Job.Console = ParseMachineName(name);
@@ -55,7 +52,7 @@ OptionProblem SetConsole(CommandRequest& request, const std::vector<std::string>
     return "--console: 「" + name + "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。";
 }
 
-OptionProblem SetFormat(CommandRequest& request, const std::vector<std::string>& values)
+OptionProblem SetFormat(CommandRequest& request, std::span<const std::string> values)
 {
     const auto format = ParseCheatFormat(values.front());
     if (request.Job.Job == JobKind::Export) {
@@ -70,7 +67,7 @@ OptionProblem SetFormat(CommandRequest& request, const std::vector<std::string>&
     return {};
 }
 
-OptionProblem SetTitle(CommandRequest& request, const std::vector<std::string>& values)
+OptionProblem SetTitle(CommandRequest& request, std::span<const std::string> values)
 {
     // One title cannot name the games of several files.
     if (request.Job.Sources.size() > 1) {
@@ -80,7 +77,7 @@ OptionProblem SetTitle(CommandRequest& request, const std::vector<std::string>& 
     return {};
 }
 
-OptionProblem SetGames(CommandRequest& request, const std::vector<std::string>& patterns)
+OptionProblem SetGames(CommandRequest& request, std::span<const std::string> patterns)
 {
     for (const std::string& pattern : patterns) {
         // A blank pattern would choose every game, which is not what was meant.
@@ -92,7 +89,7 @@ OptionProblem SetGames(CommandRequest& request, const std::vector<std::string>& 
     return {};
 }
 
-OptionProblem SetCheck(CommandRequest& request, const std::vector<std::string>&)
+OptionProblem SetCheck(CommandRequest& request, std::span<const std::string>)
 {
     request.Job.Job = JobKind::Check;
     return {};
@@ -104,76 +101,74 @@ std::optional<int> ConsoleForCheatFiles(std::string_view command, const CommandR
     return RequireConsoleForCheatFiles(command, request.Job.Console, request.Files);
 }
 
-constexpr std::string_view ListsAndCheatFiles = "リスト（.txt、.bin）またはチートファイル（.cht）";
-
-std::vector<OptionRow> MakeOptionRows()
+constexpr auto MakeRows()
 {
     using enum JobKind;
     using enum OptionKind;
-    return {
+    return std::array{
         OptionRow{.Names = "FILE",
                   .Kind = Files,
-                  .Help = ListsAndCheatFiles,
+                  .Help = "リスト（.txt、.bin）またはチートファイル（.cht）",
                   .Set = SetFiles,
-                  .Uses = {{.Command = Convert, .Help = "変換するコードリスト", .Required = true},
-                           {.Command = Import, .Help = "チートファイル", .Required = true},
-                           {.Command = List, .Required = true},
-                           {.Command = Build, .Required = true}}},
+                  .Uses = {OptionUse{.Command = Convert, .Help = "変換するコードリスト", .Required = true},
+                           OptionUse{.Command = Import, .Help = "チートファイル", .Required = true},
+                           OptionUse{.Command = List, .Required = true},
+                           OptionUse{.Command = Build, .Required = true}}},
         OptionRow{.Names = "LIST",
                   .Kind = Files,
                   .Help = "コードリスト",
                   .Set = SetFiles,
-                  .Uses = {{.Command = Export, .Required = true}}},
+                  .Uses = {OptionUse{.Command = Export, .Required = true}}},
         OptionRow{.Names = "--console",
                   .Kind = Value,
                   .Value = "CONSOLE",
                   .Help = "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）",
                   .Set = SetConsole,
-                  .Uses = {{.Command = Convert,
+                  .Uses = {OptionUse{.Command = Convert,
                             .Place = 10,
                             .Help = "playstation (ps) または saturn (ss)。省略すると各ファイルの先頭から判別"},
-                           {.Command = Import,
+                           OptionUse{.Command = Import,
                             .Place = 10,
                             .Help = "playstation (ps) または saturn (ss)。チートファイルには書かれていないため必須",
                             .Required = true},
-                           {.Command = Export,
+                           OptionUse{.Command = Export,
                             .Place = 20,
                             .Help = "playstation (ps) または saturn (ss)。省略すると各リストから判別"},
-                           {.Command = List, .Place = 10, .Then = ConsoleForCheatFiles},
-                           {.Command = Build, .Place = 20, .Then = ConsoleForCheatFiles}}},
+                           OptionUse{.Command = List, .Place = 10, .Then = ConsoleForCheatFiles},
+                           OptionUse{.Command = Build, .Place = 20, .Then = ConsoleForCheatFiles}}},
         OptionRow{.Names = "--check",
                   .Kind = Flag,
                   .Help = "変換と同じように読んで、すべての問題を知らせる。何も書き出さない",
                   .Set = SetCheck,
-                  .Uses = {{.Command = Convert, .Place = 20}}},
+                  .Uses = {OptionUse{.Command = Convert, .Place = 20}}},
         OptionRow{.Names = "--format",
                   .Kind = Value,
                   .Value = "FORMAT",
                   .Help = "retroarch または duckstation",
                   .Set = SetFormat,
-                  .Uses = {{.Command = Import,
+                  .Uses = {OptionUse{.Command = Import,
                             .Place = 20,
                             .Help = "retroarch、duckstation、epsxe、pcsx、listing（貼り付けたコードの一覧）のどれか。"
                                     "省略するとファイルの中身から判別"},
-                           {.Command = Export, .Place = 10, .Required = true}}},
+                           OptionUse{.Command = Export, .Place = 10, .Required = true}}},
         OptionRow{.Names = "--title",
                   .Kind = Value,
                   .Value = "TITLE",
                   .Help = "ゲームのタイトル。FILE が1つのときだけ。省略するとファイルの名前から",
                   .Set = SetTitle,
-                  .Uses = {{.Command = Import, .Place = 30}}},
+                  .Uses = {OptionUse{.Command = Import, .Place = 30}}},
         OptionRow{.Names = "-o,--output",
                   .Kind = Value,
-                  .Set = Sets(&JobRequest::OutputPath),
-                  .Uses = {{.Command = Import,
+                  .Set = SetJobText<&JobRequest::OutputPath>,
+                  .Uses = {OptionUse{.Command = Import,
                             .Place = 40,
                             .Help = "書き出すリスト。省略すると最初の FILE の拡張子を .txt（.txt なら .quv.txt）にしたもの",
                             .Value = "LIST.txt"},
-                           {.Command = Export,
+                           OptionUse{.Command = Export,
                             .Place = 30,
                             .Help = "書き出すフォルダ。省略すると各リストと同じフォルダ",
                             .Value = "DIR"},
-                           {.Command = Build,
+                           OptionUse{.Command = Build,
                             .Place = 10,
                             .Help = "書き出すリスト。.bin なら QUV のバイナリリスト、.txt ならテキストリスト",
                             .Value = "OUT.bin|OUT.txt",
@@ -185,50 +180,51 @@ std::vector<OptionRow> MakeOptionRows()
                           "シリアル番号（SLUS-00594 など）か list の番号。地域を除いたタイトルがそのままのゲームがあれば"
                           "それだけを選ぶ。繰り返して指定できる。省略するとすべてのゲーム",
                   .Set = SetGames,
-                  .Uses = {{.Command = List, .Place = 40}, {.Command = Build, .Place = 30}}},
+                  .Uses = {OptionUse{.Command = List, .Place = 40}, OptionUse{.Command = Build, .Place = 30}}},
         OptionRow{.Names = "--split",
                   .Kind = Flag,
                   .Help = "ゲームの切れ目で、それぞれ 32768Byte に収まる OUT-1.bin、OUT-2.bin… に分けて書き出す",
-                  .Set = Sets(&JobRequest::Split),
-                  .Uses = {{.Command = Build, .Place = 40}}},
+                  .Set = SetJobFlag<&JobRequest::Split>,
+                  .Uses = {OptionUse{.Command = Build, .Place = 40}}},
         OptionRow{.Names = "--force",
                   .Kind = Flag,
-                  .Set = Sets(&JobRequest::Force),
-                  .Uses = {{.Command = Import, .Place = 50, .Help = "リストが既にあれば置き換える"},
-                           {.Command = Export, .Place = 40, .Help = "チートファイルが既にあれば置き換える"},
-                           {.Command = Build, .Place = 50, .Help = "書き出すファイルが既にあれば置き換える"}}},
+                  .Set = SetJobFlag<&JobRequest::Force>,
+                  .Uses = {OptionUse{.Command = Import, .Place = 50, .Help = "リストが既にあれば置き換える"},
+                           OptionUse{.Command = Export, .Place = 40, .Help = "チートファイルが既にあれば置き換える"},
+                           OptionUse{.Command = Build, .Place = 50, .Help = "書き出すファイルが既にあれば置き換える"}}},
         OptionRow{.Names = "--json",
                   .Kind = Flag,
                   .Help = "メッセージを1行に1つの JSON オブジェクトで出力する",
-                  .Set = Sets(&CommandRequest::Json),
-                  .Uses = {{.Command = Convert, .Place = 30},
-                           {.Command = Import, .Place = 60},
-                           {.Command = Export, .Place = 50},
-                           {.Command = List, .Place = 20},
-                           {.Command = Build, .Place = 60}}},
+                  .Set = SetOutputFlag<&CommandRequest::Json>,
+                  .Uses = {OptionUse{.Command = Convert, .Place = 30},
+                           OptionUse{.Command = Import, .Place = 60},
+                           OptionUse{.Command = Export, .Place = 50},
+                           OptionUse{.Command = List, .Place = 20},
+                           OptionUse{.Command = Build, .Place = 60}}},
         OptionRow{.Names = "--verbose",
                   .Kind = Flag,
                   .Help = "同じゲームについての同じ種類のお知らせと警告も、すべて表示する（省略すると最初の1つだけを表示し、"
                           "最後に種類ごとの数を示す）",
-                  .Set = Sets(&CommandRequest::Verbose),
-                  .Uses = {{.Command = List, .Place = 30}, {.Command = Build, .Place = 70}}},
+                  .Set = SetOutputFlag<&CommandRequest::Verbose>,
+                  .Uses = {OptionUse{.Command = List, .Place = 30}, OptionUse{.Command = Build, .Place = 70}}},
         OptionRow{.Names = "--dry-run",
                   .Kind = Flag,
                   .Help = "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない",
-                  .Set = Sets(&JobRequest::DryRun),
-                  .Uses = {{.Command = Convert, .Place = 40},
-                           {.Command = Import, .Place = 70},
-                           {.Command = Export, .Place = 60},
-                           {.Command = Build, .Place = 80}}},
+                  .Set = SetJobFlag<&JobRequest::DryRun>,
+                  .Uses = {OptionUse{.Command = Convert, .Place = 40},
+                           OptionUse{.Command = Import, .Place = 70},
+                           OptionUse{.Command = Export, .Place = 60},
+                           OptionUse{.Command = Build, .Place = 80}}},
     };
 }
 
+constexpr auto Rows = MakeRows();
+
 }  // namespace
 
-const std::vector<OptionRow>& OptionRows()
+std::span<const OptionRow> OptionRows()
 {
-    static const std::vector<OptionRow> rows = MakeOptionRows();
-    return rows;
+    return Rows;
 }
 
 }  // namespace quv::cli

@@ -6,8 +6,9 @@
 
 #include "app/JobRequest.h"
 
-#include <functional>
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,24 +29,25 @@ struct CommandRequest {
 enum class OptionKind {
     Flag,   // given or not
     Value,  // one value
-    Values, // repeatable, one value each time
+    Values,  // repeatable, one value each time
     Files,  // the positional arguments
 };
 
 // The words a value given was refused with; none when it was taken.
 using OptionProblem = std::optional<std::string>;
-// Sets what the option asks for from the values given (once each for Value
-// and Flag, every one for Values and Files). Called only for an option given:
-// a single value given empty to an option the command does not require is
-// the option left out.
-using OptionSetter = std::function<OptionProblem(CommandRequest&, const std::vector<std::string>& values)>;
+// Sets what the option asks for from the values given (one for Value, none
+// for Flag, every one for Values and Files). Called only for an option
+// given: a single value given empty to an option the command does not
+// require is the option left out.
+using OptionSetter = OptionProblem (*)(CommandRequest&, std::span<const std::string> values);
 // A check of a command's that runs after the option, given or not; the exit
 // status of the usage error it printed.
 using OptionCheck = std::optional<int> (*)(std::string_view command, const CommandRequest&);
 
 struct OptionUse {
-    // The command that takes it: the job its request starts as.
-    JobKind Command;
+    // The command that takes it: the job its request starts as. None for
+    // the slots of a row's uses left over.
+    std::optional<JobKind> Command;
     // Its place among the command's options in the help, lowest first.
     int Place = 0;
     // Where a command says it in its own words; empty for the row's.
@@ -65,10 +67,12 @@ struct OptionRow {
     // Its help, where a use does not say it in the command's own words.
     std::string_view Help{};
     OptionSetter Set;
-    std::vector<OptionUse> Uses;
+    // A slot for each command at the most.
+    std::array<OptionUse, 5> Uses;
 };
 
-// Every option of every command.
-const std::vector<OptionRow>& OptionRows();
+// Every option of every command: a table made when the program is built,
+// so that a start pays nothing for the options its command does not take.
+std::span<const OptionRow> OptionRows();
 
 }  // namespace quv::cli
