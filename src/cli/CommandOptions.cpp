@@ -9,9 +9,11 @@
 namespace quv::cli {
 namespace {
 
+constexpr std::string_view ProgramName = "quvconv-cli";
+
 std::string AppName(const Command& command)
 {
-    return command.Name.empty() ? "quvconv-cli" : "quvconv-cli " + std::string(command.Name);
+    return std::string(ProgramName) + (command.Name.empty() ? "" : " ") + std::string(command.Name);
 }
 
 std::vector<std::string> NamesOf(const CLI::Option& option)
@@ -20,7 +22,7 @@ std::vector<std::string> NamesOf(const CLI::Option& option)
         return {option.get_name(true, false)};
     }
     std::vector<std::string> names;
-    std::string all = option.get_name(false, true);
+    const std::string all = option.get_name(false, true);
     for (std::size_t start = 0; start <= all.size();) {
         const std::size_t comma = std::min(all.find(',', start), all.size());
         names.push_back(all.substr(start, comma - start));
@@ -195,7 +197,7 @@ std::string HelpRows()
                             {"description", app.get_description()},
                             {"sections", Sections(app)}});
     }
-    const nlohmann::ordered_json rows = {{"program", "quvconv-cli"}, {"required", required}, {"commands", commands}};
+    const nlohmann::ordered_json rows = {{"program", ProgramName}, {"required", required}, {"commands", commands}};
     return rows.dump(1) + "\n";
 }
 
