@@ -1,28 +1,19 @@
 #!/usr/bin/env python3
-"""The manual page quvconv-cli(1) in Markdown, from the program's own help.
+"""The manual page quvconv-cli(1) in Markdown, from the program's own rows.
 
     cli-man-page.py QUVCONV-CLI PAGE.md
 
-The page says what `quvconv-cli --help` and each command's `--help` say, so
-that the page and the help cannot tell different stories; pandoc then makes
-it a page with docs/man-page.lua. Only the general form of CLI11's help is
-relied on: a description, the usage line, then sections ("引数:",
-"オプション:" or any other) of entries, each an indented name and its text in
-a second column, and a footer.
+`quvconv-cli --help-rows` gives every command with its description, usage
+and options, in the order and words of its help, as JSON: the help and the
+page are made from the same option rows, so they cannot tell different
+stories. pandoc then makes it a page with docs/man-page.lua.
 """
 
+import json
 import re
 import subprocess
 import sys
-from collections import Counter
 from pathlib import Path
-
-# The label of the usage line, as the program gives it to CLI11.
-USAGE_LABEL = '使い方'
-# A section of the root's help whose label says so lists the commands; while
-# the root's help has none, these are the commands.
-COMMANDS_SECTION = re.compile(r'コマンド|command', re.IGNORECASE)
-COMMANDS = ['import', 'export', 'list', 'build']
 
 # What the help does not say, in Markdown.
 EXIT_STATUSES = [
@@ -38,54 +29,6 @@ SEE_ALSO = [
     ('quvconv-list', '5', 'テキストリストの書き方と、各メッセージの意味と直し方'),
     ('quvconv', '1', '同じ変換をするウィンドウのプログラム'),
 ]
-
-
-class Help:
-    def __init__(self, text):
-        self.description = []  # lines
-        self.usage = None
-        self.sections = []  # (label, [[first line, continuation lines...]])
-        entries = None
-        for line in text.replace('\r\n', '\n').split('\n'):
-            if self.usage is None:
-                if line.startswith(USAGE_LABEL + ':'):
-                    self.usage = line[len(USAGE_LABEL) + 1:].strip()
-                elif line.strip():
-                    self.description.append(line.strip())
-            elif re.match(r'\S.*:\s*$', line):
-                entries = []
-                self.sections.append((line.strip()[:-1], entries))
-            elif entries is not None and re.match(r'\s\s\S', line):
-                entries.append([line])
-            elif entries is not None and entries and re.match(r'\s\s\s', line):
-                entries[-1].append(line)
-            elif line.strip():
-                entries = None  # the footer
-        if self.usage is None:
-            raise ValueError('no line "' + USAGE_LABEL + ': ..."')
-
-    def entries(self):
-        """(label, [(name, text)]) of every section: the text stands in a column
-        of its own, at the same byte (CLI11 pads by bytes) in every entry."""
-        starts = Counter()
-        for _, entries in self.sections:
-            for entry in entries:
-                first = entry[0].encode()
-                starts.update(m.end() for m in re.finditer(rb'\S {2,}(?=\S)', first))
-                starts.update(len(line.encode()) - len(line.encode().lstrip()) for line in entry[1:])
-        column = max(starts, key=lambda start: (starts[start], start)) if starts else 0
-        out = []
-        for label, entries in self.sections:
-            pairs = []
-            for entry in entries:
-                first = entry[0].encode()
-                if column and len(first) > column and first[column - 1:column] == b' ':
-                    name, text = first[:column].decode().strip(), [first[column:].decode().strip()]
-                else:
-                    name, text = entry[0].strip(), []
-                pairs.append((name, ' '.join(Joined(text + [line.strip() for line in entry[1:]]))))
-            out.append((label, pairs))
-        return out
 
 
 def Joined(lines):
@@ -108,34 +51,32 @@ def Escaped(text):
     return re.sub(r'([!-/:-@\[-`{-~])', r'\\\1', text)
 
 
-def Term(name):
-    """An entry's name: options in code, as typed; a value's or an argument's name in italics."""
-    first, _, rest = name.partition(' ')
-    if first.startswith('-'):
-        term = ', '.join('`' + flag + '`' for flag in first.split(','))
-    else:
-        term = '*' + Escaped(first) + '*'
-    value, _, more = rest.strip().partition(' ')
-    if value and first.startswith('-') and re.match(r'[A-Z]', value):
-        term += ' *' + Escaped(value) + '*' + (' ' + Escaped(more.strip()) if more.strip() else '')
-    elif rest.strip():
-        term += ' ' + Escaped(re.sub(r'\s+', ' ', rest.strip()))
+def Term(entry, required):
+    """An entry's name: options in code, as typed, and their value in
+    italics; an argument's name in italics, as the help shows it."""
+    names, value = entry['names'], entry['value']
+    if names[0].startswith('-'):
+        return ', '.join('`' + name + '`' for name in names) + (' *' + Escaped(value) + '*' if value else '')
+    term = '*' + Escaped(names[0]) + '*'
+    if entry['repeatable']:
+        term += ' ' + Escaped('...')
+    if entry['required']:
+        term += ' ' + Escaped(required)
     return term
 
 
-def IsCommandList(label, pairs):
-    return COMMANDS_SECTION.search(label) and not any(name.startswith('-') for name, _ in pairs)
+def Sections(command, required, out, heading):
+    """The command's arguments and options."""
+    for section in command['sections']:
+        out.append(heading(section['label']))
+        for entry in section['entries']:
+            help = entry['help']
+            out.append(Term(entry, required) + ('\n:   ' + Escaped(help) if help else '') + '\n')
 
 
-def Sections(help, out, heading):
-    """The help's arguments and options; its list of commands gives way to
-    the commands' own sections."""
-    for label, pairs in help.entries():
-        if not pairs or IsCommandList(label, pairs):
-            continue
-        out.append(heading(label))
-        for name, text in pairs:
-            out.append(Term(name) + ('\n:   ' + Escaped(text) if text else '') + '\n')
+def Description(command):
+    """The command's description in the lines its help shows."""
+    return command['description'].split('\n') if command['description'] else []
 
 
 def Lines(lines):
@@ -143,46 +84,34 @@ def Lines(lines):
     return '\\\n'.join(Escaped(line) for line in Joined(lines)) + '\n'
 
 
-def HelpOf(program, *command):
-    run = subprocess.run([program, *command, '--help'], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                         check=False)
+def Rows(program):
+    run = subprocess.run([program, '--help-rows'], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     if run.returncode != 0:
-        raise ValueError(' '.join([program, *command, '--help']) + ': exit status ' + str(run.returncode) + '\n'
+        raise ValueError(program + ' --help-rows: exit status ' + str(run.returncode) + '\n'
                          + run.stderr.decode(errors='replace'))
-    return Help(run.stdout.decode())
-
-
-def Commands(root):
-    for label, pairs in root.entries():
-        if pairs and IsCommandList(label, pairs):
-            return [name.split()[0] for name, _ in pairs]
-    return COMMANDS
+    return json.loads(run.stdout.decode())
 
 
 def Page(program):
-    root = HelpOf(program)
-    name = root.usage.split()[0]
-    commands = [(command, HelpOf(program, command)) for command in Commands(root)]
-    for command, help in commands:
-        # A command the program does not know would show the root's help.
-        if help.usage.split()[:2] != [name, command]:
-            raise ValueError(name + ' ' + command + ' --help does not describe ' + command + ': ' + help.usage)
+    rows = Rows(program)
+    required = rows['required']
+    root, commands = rows['commands'][0], rows['commands'][1:]
 
-    summary = Joined(root.description)[0].rstrip('。') if root.description else name
-    out = ['<!-- man: ' + name + '(1): ' + summary + ' -->\n']
+    summary = Joined(Description(root))[0].rstrip('。') if root['description'] else rows['program']
+    out = ['<!-- man: ' + rows['program'] + '(1): ' + summary + ' -->\n']
     out.append('## 書式\n')
-    out.append('\\\n'.join('`' + help.usage + '`' for help in [root] + [help for _, help in commands]) + '\n')
+    out.append('\\\n'.join('`' + command['usage'] + '`' for command in rows['commands']) + '\n')
     out.append('## 説明\n')
-    out.append(Lines(root.description))
-    Sections(root, out, lambda label: '## ' + Escaped(label) + '\n')
+    out.append(Lines(Description(root)))
+    Sections(root, required, out, lambda label: '## ' + Escaped(label) + '\n')
     if commands:
         out.append('## コマンド\n')
-    for command, help in commands:
-        out.append('### ' + command + '\n')
-        out.append('`' + help.usage + '`\n')
-        if help.description:
-            out.append(Lines(help.description))
-        Sections(help, out, lambda label: '**' + Escaped(label) + '**\n')
+    for command in commands:
+        out.append('### ' + command['name'] + '\n')
+        out.append('`' + command['usage'] + '`\n')
+        if command['description']:
+            out.append(Lines(Description(command)))
+        Sections(command, required, out, lambda label: '**' + Escaped(label) + '**\n')
     out.append('## 終了ステータス\n')
     for status, meaning in EXIT_STATUSES:
         out.append('`' + status + '`\n:   ' + meaning + '\n')
@@ -198,7 +127,7 @@ def main():
     program, page = sys.argv[1], Path(sys.argv[2])
     try:
         text = Page(program)
-    except (OSError, ValueError) as error:
+    except (OSError, ValueError, KeyError, IndexError) as error:
         sys.exit(program + ': ' + str(error))
     # Written whole or not at all, so that a failed run leaves no page behind to build on.
     partial = page.with_name(page.name + '.partial')

@@ -118,65 +118,6 @@ int UsageError(std::string_view command, std::string_view message)
     return ExitUsage;
 }
 
-CLI::Option* AddConsoleOption(CLI::App& app, SharedOptions& options, const std::string& help)
-{
-    return app.add_option("--console", options.Console, help)->option_text("CONSOLE");
-}
-
-std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console)
-{
-    const auto machine = ParseMachineName(console);
-    if (!machine) {
-        UsageError(command, "--console: 「" + console +
-                                "」というゲーム機はありません（playstation、saturn、ps、ss のどれかを指定してください）。");
-    }
-    return machine;
-}
-
-void AddJsonFlag(CLI::App& app, SharedOptions& options)
-{
-    app.add_flag("--json", options.Json, "メッセージを1行に1つの JSON オブジェクトで出力する");
-}
-
-void AddForceFlag(CLI::App& app, SharedOptions& options, const std::string& what)
-{
-    app.add_flag("--force", options.Force, what + "が既にあれば置き換える");
-}
-
-void AddDryRunFlag(CLI::App& app, SharedOptions& options)
-{
-    app.add_flag("--dry-run", options.DryRun, "書き出すファイルと置き換えるファイルを表示するだけで、何も書き出さない");
-}
-
-void AddVerboseFlag(CLI::App& app, SharedOptions& options)
-{
-    app.add_flag("--verbose", options.Verbose,
-                 "同じゲームについての同じ種類のお知らせと警告も、すべて表示する（省略すると最初の1つだけを表示し、"
-                 "最後に種類ごとの数を示す）");
-}
-
-void AddGameOption(CLI::App& app, SharedOptions& options)
-{
-    app.add_option("--game", options.Games,
-                   "選ぶゲーム。タイトルの語（大文字小文字・全角半角を区別しない。語の一部には当てはまらない）、"
-                   "シリアル番号（SLUS-00594 など）か list の番号。地域を除いたタイトルがそのままのゲームがあれば"
-                   "それだけを選ぶ。繰り返して指定できる。省略するとすべてのゲーム")
-        ->option_text("PATTERN")
-        ->allow_extra_args(false);
-}
-
-std::optional<int> ParseGamePatterns(std::string_view command, const SharedOptions& options,
-                                     std::vector<std::u16string>& patterns)
-{
-    for (const std::string& game : options.Games) {
-        if (game.find_first_not_of(" \t") == std::string::npos) {
-            return UsageError(command, "--game: " + ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::GamePatternEmpty})));
-        }
-        patterns.push_back(FromUtf8(game));
-    }
-    return std::nullopt;
-}
-
 int ConsoleNeededError(std::string_view command)
 {
     return UsageError(command, "--console を指定してください（チートファイルはゲーム機を書いていないため）。");
@@ -195,19 +136,6 @@ std::string CommandList()
     return list;
 }
 
-std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
-                                        std::optional<Machine>& console)
-{
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    console = ParseMachineName(name);
-    if (!console) {
-        return UsageError(command, ToUtf8(MessageText(Diagnostic{.Kind = DiagnosticKind::ConsoleUnknown})));
-    }
-    return std::nullopt;
-}
-
 int ExitStatus(ConversionOutcome outcome)
 {
     if (Interrupted() || outcome == ConversionOutcome::Stopped) {
@@ -216,14 +144,17 @@ int ExitStatus(ConversionOutcome outcome)
     return outcome == ConversionOutcome::Failed ? ExitFailed : ExitConverted;
 }
 
-int RunEach(const std::vector<std::string>& files, const std::function<ConversionOutcome(const std::string&)>& job)
+int RunEach(const CommandRequest& request,
+            const std::function<ConversionOutcome(const std::string& file, const JobRequest& job)>& job)
 {
     bool failed = false;
-    for (const std::string& file : files) {
+    JobRequest one = request.Job;
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
         if (Interrupted()) {
             break;
         }
-        const ConversionOutcome outcome = job(file);
+        one.Sources = {request.Job.Sources[i]};
+        const ConversionOutcome outcome = job(request.Files[i], one);
         if (outcome == ConversionOutcome::Stopped) {
             break;
         }

@@ -1,11 +1,12 @@
 #pragma once
 // What every command of quvconv-cli shares: its exit statuses, Ctrl-C, the
-// Japanese help and usage errors, the options they have in common and the
-// hosts that print what a job reports.
+// Japanese help and usage errors, and the hosts that print what a job
+// reports. Their options are rows of cli/Options.h.
 
 #include "consoles/Consoles.h"
 #include "app/JobRequest.h"
 #include "cli/DiagnosticOutput.h"
+#include "cli/Options.h"
 #include "codelist/ConversionHost.h"
 
 #include <CLI/CLI.hpp>
@@ -37,42 +38,11 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 // "quvconv-cli COMMAND: MESSAGE" on stderr; the usage error's exit status.
 int UsageError(std::string_view command, std::string_view message);
 
-// The options several commands share, each declared here once; a command
-// adds those it takes, saying what each does for it where the words differ.
-struct SharedOptions {
-    std::string Console;  // --console, as given
-    bool Json = false;    // --json
-    bool Force = false;   // --force
-    bool DryRun = false;  // --dry-run
-    bool Verbose = false;  // --verbose
-    std::vector<std::string> Games;  // --game, each as given
-};
-CLI::Option* AddConsoleOption(CLI::App& app, SharedOptions& options, const std::string& help);
-// The console --console names; none, after a usage error saying so, for a name of no console.
-std::optional<Machine> ConsoleOfOption(std::string_view command, const std::string& console);
-void AddJsonFlag(CLI::App& app, SharedOptions& options);
-// What --force replaces: "リスト", "チートファイル"...
-void AddForceFlag(CLI::App& app, SharedOptions& options, const std::string& what);
-// --dry-run: the commands that write show what they would write, and write nothing.
-void AddDryRunFlag(CLI::App& app, SharedOptions& options);
-// --verbose: list and build show every message, each game's repeats too.
-void AddVerboseFlag(CLI::App& app, SharedOptions& options);
-// --game PATTERN, repeatable: the games list shows and build writes.
-void AddGameOption(CLI::App& app, SharedOptions& options);
-// The patterns of --game into `patterns`; the usage error's exit status for an empty one.
-std::optional<int> ParseGamePatterns(std::string_view command, const SharedOptions& options,
-                                     std::vector<std::u16string>& patterns);
 // list and build without --console when no file is a list (.txt, .bin)
 // that could tell the console, as cheat files cannot: the usage error, and its exit status.
 int ConsoleNeededError(std::string_view command);
 // The root's help: the named commands of the registry, in a section of their own.
 std::string CommandList();
-// The console of the commands that read lists and cheat files together.
-inline constexpr const char* BuildConsoleHelp =
-    "playstation (ps) または saturn (ss)。省略すると最初のリストから判別（チートファイルだけなら必須）";
-// An optional --console: its machine, or the usage error's exit status for a name that is none.
-std::optional<int> ParseOptionalConsole(std::string_view command, const std::string& name,
-                                        std::optional<Machine>& console);
 inline OutputForm FormOf(bool json)
 {
     return json ? OutputForm::Json : OutputForm::Text;
@@ -81,9 +51,12 @@ inline OutputForm FormOf(bool json)
 // The exit status for a job's outcome: a stop (or Ctrl-C) is 130.
 int ExitStatus(ConversionOutcome outcome);
 
-// Runs one job per file, in order, until one is stopped or Ctrl-C comes;
-// the exit status for them all (1 when any failed, the others still run).
-int RunEach(const std::vector<std::string>& files, const std::function<ConversionOutcome(const std::string&)>& job);
+// Runs the request's job once per file, with that file alone as its source,
+// in order, until one is stopped or Ctrl-C comes; the exit status for them
+// all (1 when any failed, the others still run). `job` is given the file as
+// it was given and the request for it.
+int RunEach(const CommandRequest& request,
+            const std::function<ConversionOutcome(const std::string& file, const JobRequest& job)>& job);
 
 // Prints what one file's job reports, prefixed by the file as it was given.
 // A conversion's diagnostics are printed at once; a check's are held and

@@ -1,12 +1,16 @@
 #pragma once
 // The commands of quvconv-cli, one file each, in one registry: main() finds
-// the command by its name, the root's help lists them from here, and the
-// manual page is made from their help (docs/cli-man-page.py).
+// the command by its name, the root's help lists them from here, and each is
+// made from the option rows that name its job (cli/Options.h).
+
+#include "app/JobRequest.h"
 
 #include <span>
 #include <string_view>
 
 namespace quv::cli {
+
+struct CommandRequest;
 
 struct Command {
     // What follows "quvconv-cli" to ask for it; empty for the conversion and
@@ -14,8 +18,12 @@ struct Command {
     std::string_view Name;
     // One line for the root's list of commands.
     std::string_view Summary;
-    // Parses the command's arguments (argv[0] is its name) and runs it; the exit status.
-    int (*Run)(int argc, char** argv);
+    // What its help says first.
+    std::string_view Description;
+    // The job its request starts as; the option rows that name it are its options.
+    JobKind Job;
+    // Runs the request its arguments filled in; the exit status.
+    int (*Run)(const CommandRequest& request);
 };
 
 // The conversion first, then the named commands in the order the help lists them.
@@ -25,14 +33,14 @@ std::span<const Command> AllCommands();
 int RunCommandLine(int argc, char** argv);
 
 // quvconv-cli [--check] FILE...: converts (or checks) each list beside itself.
-int ConvertCommand(int argc, char** argv);
+int ConvertCommand(const CommandRequest& request);
 // quvconv-cli import: emulator cheat files into one text list.
-int ImportCommand(int argc, char** argv);
+int ImportCommand(const CommandRequest& request);
 // quvconv-cli export: a list into emulator cheat files, one per game.
-int ExportCommand(int argc, char** argv);
+int ExportCommand(const CommandRequest& request);
 // quvconv-cli list: the games of lists and cheat files, with their sizes on the device.
-int ListCommand(int argc, char** argv);
+int ListCommand(const CommandRequest& request);
 // quvconv-cli build: one device list from lists and cheat files.
-int BuildCommand(int argc, char** argv);
+int BuildCommand(const CommandRequest& request);
 
 }  // namespace quv::cli

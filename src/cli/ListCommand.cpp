@@ -97,36 +97,12 @@ private:
 
 }  // namespace
 
-int ListCommand(int argc, char** argv)
+int ListCommand(const CommandRequest& request)
 {
-    CLI::App app{"テキストリスト、バイナリリスト、エミュレーターのチートファイル（.cht）の中身を、ゲームごとに1行で\n"
-                 "表示します。同じディスクのゲームは1つにまとめ、QUV のバイナリリストで何バイトになるかも示します。",
-                 "quvconv-cli list"};
-    SpeakJapanese(app);
-    SharedOptions shared;
-    std::vector<std::string> files;
-    AddConsoleOption(app, shared, BuildConsoleHelp);
-    AddJsonFlag(app, shared);
-    AddVerboseFlag(app, shared);
-    AddGameOption(app, shared);
-    app.add_option("FILE", files, "リスト（.txt、.bin）またはチートファイル（.cht）")->required();
-    if (const auto exit = Parse(app, argc, argv)) {
-        return *exit;
-    }
-    JobRequest request = RequestFor(JobKind::List, {});
-    if (const auto status = ParseOptionalConsole("list", shared.Console, request.Console)) {
-        return *status;
-    }
-    if (const auto status = ParseGamePatterns("list", shared, request.Games)) {
-        return *status;
-    }
-    for (const std::string& file : files) {
-        request.Sources.push_back(JobSource{.Path = FromUtf8(file)});
-    }
     InstallInterruptHandler();
-    FoldingHost shown(FormOf(shared.Json), shared.Verbose, SourcePaths(request));
+    FoldingHost shown(FormOf(request.Json), request.Verbose, SourcePaths(request.Job));
     ListHost host(shown);
-    const DeviceListPlan plan = RunList(request, host);
+    const DeviceListPlan plan = RunList(request.Job, host);
     // The messages before the games: the table is what a list is asked for, and comes last.
     shown.Finish();
     if (plan.Outcome == ConversionOutcome::ConsoleNeeded) {
@@ -137,7 +113,7 @@ int ListCommand(int argc, char** argv)
     }
     // An error and nothing to show: the message alone, no empty table under it.
     if (plan.Chosen && (!plan.Chosen->empty() || plan.Outcome != ConversionOutcome::Failed)) {
-        PrintGames(plan, *plan.Chosen, shared.Json);
+        PrintGames(plan, *plan.Chosen, request.Json);
     }
     return ExitStatus(plan.Outcome);
 }

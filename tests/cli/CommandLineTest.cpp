@@ -274,7 +274,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "quvconv-cli import: --output の値を指定してください。\n使い方は quvconv-cli import --help で表示します。\n"},
         UsageCase{"UnknownConsole", {"export", "--format", "retroarch", "--console", "dc", "a.txt"},
                   "quvconv-cli export: --console: 「dc」というゲーム機はありません（playstation、saturn、ps、ss "
-                  "のどれかを指定してください）。\n"}),
+                  "のどれかを指定してください）。\n"},
+        // list and build say a console they do not know in the catalogue's words.
+        UsageCase{"UnknownConsoleOfList", {"list", "--console", "dc", "a.txt"},
+                  "quvconv-cli list: ゲーム機を判別できません。--console playstation または --console saturn "
+                  "を指定してください。\n"},
+        // Given empty, an option that may be left out is left out; one required is not given.
+        UsageCase{"EmptyConsoleOfImport", {"import", "--console", "", "a.cht"},
+                  "quvconv-cli import: --console: 「」というゲーム機はありません（playstation、saturn、ps、ss "
+                  "のどれかを指定してください）。\n"},
+        UsageCase{"EmptyFormatOfExport", {"export", "--format", "", "--console", "", "a.txt"},
+                  "quvconv-cli export: --format: retroarch または duckstation を指定してください。\n"},
+        // Of two mistakes, the one said is the first in the command's help.
+        UsageCase{"MissingOptionBeforeMissingFile", {"build"},
+                  "quvconv-cli build: --output を指定してください。\n使い方は quvconv-cli build --help で表示します。\n"},
+        UsageCase{"FormatBeforeConsoleInExport", {"export", "--format", "epsxe", "--console", "dc", "a.txt"},
+                  "quvconv-cli export: --format: retroarch または duckstation を指定してください。\n"},
+        UsageCase{"ConsoleBeforeFormatInImport", {"import", "--console", "dc", "--format", "zz", "a.cht"},
+                  "quvconv-cli import: --console: 「dc」というゲーム機はありません（playstation、saturn、ps、ss "
+                  "のどれかを指定してください）。\n"},
+        UsageCase{"FormatBeforeTitleInImport",
+                  {"import", "--console", "ps", "--title", "T", "--format", "zz", "a.cht", "b.cht"},
+                  "quvconv-cli import: --format: retroarch、duckstation、epsxe、pcsx、listing のどれかを指定してください。\n"},
+        // The pattern is refused as it is typed; that the files need a console is known once they are read.
+        UsageCase{"AnEmptyPatternBeforeCheatFilesWithoutAConsole", {"build", "-o", "x.bin", "--game", " ", "a.cht"},
+                  "quvconv-cli build: --game: ゲームの指定が空です。タイトルの語、シリアル番号、list の番号のどれかを指定してください。\n"}),
     CaseName{});
 
 // A list typed by hand can hold codes the device stores but does not run as

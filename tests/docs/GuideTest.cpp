@@ -458,8 +458,8 @@ std::vector<std::string> EntriesOf(const std::string& help)
     return entries;
 }
 
-// quvconv-cli(1) is made from the help, and whatever the help comes to say
-// the page must say too: every command the root's help names has its
+// quvconv-cli(1) is made from the rows the help is made from, and whatever
+// the help comes to say the page must say too: every command the root's help names has its
 // subsection, and every entry of the root's help (its arguments and options)
 // and of each command's help stands whole, name, value and text, in the
 // part of the page that describes it.
