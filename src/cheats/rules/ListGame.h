@@ -6,6 +6,7 @@
 #include "consoles/Consoles.h"
 #include "cheats/rules/CheatCodes.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/ListGame.h"
 
 #include <iosfwd>
 #include <span>
@@ -16,20 +17,6 @@ namespace quv {
 
 // What an exported file calls the master codes; import reads it back as them.
 inline constexpr std::u16string_view MasterCheatName = u"Master Code";
-
-struct ListGroup {
-    std::u16string Name;
-    bool Off = false;
-    std::vector<Code> Codes;
-    friend bool operator==(const ListGroup&, const ListGroup&) = default;
-};
-
-struct ListGame {
-    std::u16string Title;
-    std::vector<Code> MasterCodes;
-    std::vector<ListGroup> Groups;
-    friend bool operator==(const ListGame&, const ListGame&) = default;
-};
 
 // Writes the games as a text list in the form the binary-to-text converters
 // give every list: the header line names `fileName` and `time`.
@@ -42,9 +29,10 @@ struct ListRead {
 };
 
 // Reads a text or binary list through the console's own converters, so that
-// it holds just what the device would: a text list is converted to a binary
-// list, which is converted back to text and read. Their warnings go to the
-// host; what they refuse is raised as a ConversionError.
+// it holds just what the device would: a text list's games as its
+// text-to-binary converter reads them, a binary list's as its binary-to-text
+// converter writes them. Their warnings go to the host; what they refuse is
+// raised as a ConversionError.
 ListRead ReadListGames(std::istream& source, Machine machine, Direction direction, ConversionHost& host);
 
 }  // namespace quv
