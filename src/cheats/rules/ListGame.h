@@ -1,7 +1,8 @@
 #pragma once
-// A game of a code list as the device holds it: a title, master codes and
-// groups, with titles and names made only of characters the device shows.
-// Import builds these and writes them as a list; export reads them from one.
+// Games of a code list (codelist/ListGame.h) as the device holds them, with
+// titles and names made only of characters the device shows, written as a
+// text list or read from a list. Import builds these and writes them as a
+// list; export reads them from one.
 
 #include "consoles/Consoles.h"
 #include "cheats/rules/CheatCodes.h"
