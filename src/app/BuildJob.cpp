@@ -129,24 +129,32 @@ std::vector<fs::path> PartPaths(const fs::path& output, std::size_t parts, bool 
     return paths;
 }
 
-// The part as its file holds it: the device's list, or a text list whose header names the file.
+// The part as its file holds it: the device's list, its games read as its
+// converter reads a list of them, or a text list whose header names the file.
 std::string PartBytes(const DeviceListPlan& listed, const Part& part, bool binary, const fs::path& path,
                       const SourceTime& time)
 {
-    const Machine machine = *listed.Console;
-    std::vector<ListGame> games;
-    for (const std::size_t i : part.Games) {
-        games.push_back(listed.Games[i].Merged.Game);
-    }
-    std::stringstream text;
-    WriteListGames(text, machine, path.filename().u16string(), time, games);
+    const ConsoleTraits& console = TraitsOf(*listed.Console);
     if (!binary) {
+        std::vector<ListGame> games;
+        for (const std::size_t i : part.Games) {
+            games.push_back(listed.Games[i].Merged.Game);
+        }
+        std::ostringstream text;
+        WriteListGames(text, console.Machine, path.filename().u16string(), time, games);
         return std::move(text).str();
     }
+    std::vector<const ListGame*> games;
+    for (const std::size_t i : part.Games) {
+        games.push_back(&listed.Games[i].Merged.Game);
+    }
     std::ostringstream list;
+    std::istringstream none;
     QuietHost quiet;
-    ConverterContext context{text, list, quiet, {}, {}};
-    TraitsOf(machine).TxtToBin(context);
+    ConverterContext context{none, list, quiet, {}, {}};
+    BinaryListSink sink(list, console.NewGameHeader, console.WriteGame);
+    console.ListGamesToGames(context, games, sink);
+    sink.Finish(quiet);
     return std::move(list).str();
 }
 

@@ -9,7 +9,7 @@
 
 namespace quv {
 
-BinaryWriter::BinaryWriter(std::ostream& output) : output_(output) {}
+BinaryWriter::BinaryWriter(std::ostream& output, std::int64_t offset) : output_(output), offset_(offset) {}
 
 void BinaryWriter::Bytes(std::span<const std::uint8_t> values)
 {
@@ -65,6 +65,15 @@ void FinishBinaryList(BinaryWriter& writer, ConversionHost& host)
     if (size > MaxLoadableSize) {
         host.Report(Diagnostic{.Kind = DiagnosticKind::SizeOverLimit, .Value = size});
     }
+}
+
+ConversionResult WriteBinaryList(ConverterContext& context, std::span<const std::uint8_t> header, GameEncoder encoder,
+                                 GameReader read)
+{
+    BinaryListSink list(context.Output, header, encoder);
+    const ConversionResult result = read(context, list);
+    list.Finish(context.Host);
+    return result;
 }
 
 BinaryReader::BinaryReader(std::istream& source) : source_(source), buffer_(SourceChunkSize, '\0') {}

@@ -4,6 +4,7 @@
 
 #include "codelist/ConversionError.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/DeviceGame.h"
 #include "codelist/TextListWriter.h"
 
 #include <array>
@@ -28,25 +29,12 @@ constexpr std::int64_t AlignmentPadding(std::int64_t offset)
     return offset % 4 == 0 ? 0 : 4 - offset % 4;
 }
 
-// What a game record's bytes depend on besides where it starts: how long its
-// title and names are in device codes, and how many codes each part holds.
-// Each console's layout tells its record's bytes from these (ConsoleTraits::GameBytes).
-struct GroupShape {
-    std::size_t NameLength = 0;
-    std::size_t Codes = 0;
-};
-
-struct GameShape {
-    std::size_t TitleLength = 0;
-    std::size_t MasterCodes = 0;  // none: the game has no master codes
-    std::span<const GroupShape> Groups;
-};
-
 // Writes bytes in order and counts them: the running offset is always the
 // length of the list written so far.
 class BinaryWriter {
 public:
-    explicit BinaryWriter(std::ostream& output);
+    // `offset`: where the bytes stand in the list, when others stand before them.
+    explicit BinaryWriter(std::ostream& output, std::int64_t offset = 0);
     BinaryWriter(const BinaryWriter&) = delete;
     BinaryWriter& operator=(const BinaryWriter&) = delete;
 
@@ -95,6 +83,29 @@ private:
 
 // Writes the terminator, flushes, and warns when the device cannot load the list.
 void FinishBinaryList(BinaryWriter& writer, ConversionHost& host);
+
+// Writes the games handed to it as a binary list: the console's header game
+// first, each game through the console's encoder, the terminator on Finish.
+class BinaryListSink final : public GameSink {
+public:
+    BinaryListSink(std::ostream& output, std::span<const std::uint8_t> header, GameEncoder encoder)
+        : writer_(output), encoder_(encoder)
+    {
+        writer_.Bytes(header);
+    }
+    void Game(const DeviceGame& game) override { encoder_(writer_, game); }
+    void Finish(ConversionHost& host) { FinishBinaryList(writer_, host); }
+
+private:
+    BinaryWriter writer_;
+    GameEncoder encoder_;
+};
+
+// A text-to-binary converter: the games `read` reads from the context's
+// source, written as a binary list to its output.
+using GameReader = ConversionResult (*)(ConverterContext& context, GameSink& sink);
+ConversionResult WriteBinaryList(ConverterContext& context, std::span<const std::uint8_t> header, GameEncoder encoder,
+                                 GameReader read);
 
 // Raised by BinaryReader when a read goes past the end of the list.
 struct ListEnded {};

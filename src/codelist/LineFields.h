@@ -33,6 +33,7 @@ std::optional<CodeFields> CutCodeFields(std::u16string_view normalized);
 struct Code {
     std::uint32_t Address = 0;
     std::uint16_t Value = 0;
+    friend bool operator==(const Code&, const Code&) = default;
 };
 
 // What a text-to-binary converter takes from a line, refusing (RefuseLine)

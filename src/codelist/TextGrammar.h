@@ -3,11 +3,14 @@
 // three reading states, and the reading loop over them.
 
 #include "codelist/ConversionError.h"
+#include "codelist/CharTable.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/ListGame.h"
 #include "codelist/TextLineReader.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -197,6 +200,82 @@ ConversionEnd ReadCodeList(ConverterContext& context, List& list)
         ReportListWithoutGames(context.Host);
     }
     return end == ReadingEnd::StopRequested ? ConversionEnd::Stopped : ConversionEnd::Completed;
+}
+
+// The character a list's reader sees where a text list is written with
+// device code `code` (TextListWriter::NameLine): what the device shows for
+// it, in upper case as every line is read.
+inline char16_t ReadBackChar(std::uint8_t code)
+{
+    const char16_t shown = CodeToChar(code);
+    return shown >= u'a' && shown <= u'z' ? static_cast<char16_t>(shown - (u'a' - u'A')) : shown;
+}
+
+// What ReadCodeList gives `list` for a text list of `games` in the form the
+// binary-to-text converters write (two header lines, then per game a
+// separator, the title, an empty line, the master codes and each group
+// followed by an empty line, ".end" and an empty line), without writing the
+// text: each title and name line is handed on as it would be read, each code
+// as read. Its line numbers are the text's. Not for checking: the first
+// refusal ends it.
+template <class List>
+void ReadGamesAsText(ConverterContext& context, List& list, std::span<const ListGame* const> games)
+{
+    std::u16string line;
+    const auto nameLine = [&line](std::u16string_view text, bool off) -> std::u16string_view {
+        line.assign(1, u'"');
+        for (const char16_t ch : text) {
+            line += ReadBackChar(CharToCode(ch));
+        }
+        line += u'"';
+        if (off) {
+            line += u".OFF";
+        }
+        return line;
+    };
+    std::int64_t lineNumber = 2;
+    for (const ListGame* game : games) {
+        lineNumber += 2;
+        list.Title(nameLine(game->Title, false), lineNumber);
+        ++lineNumber;
+        bool inCodes = false;
+        std::int64_t groupLine = 0;
+        const auto group = [&](std::u16string_view nameText, std::span<const Code> codes) {
+            ++lineNumber;
+            if (inCodes) {
+                // The group before had no code, so this name line stands among its codes.
+                list.CodeLine(nameText, lineNumber);
+            } else {
+                groupLine = lineNumber;
+                list.GroupName(nameText, lineNumber);
+                inCodes = true;
+            }
+            for (const Code& code : codes) {
+                list.ParsedCode(code, ++lineNumber);
+            }
+            ++lineNumber;
+            // An empty line before a group's first code is only spacing.
+            if (list.GroupHasCode()) {
+                list.CloseGroup();
+                inCodes = false;
+            }
+        };
+        if (!game->MasterCodes.empty()) {
+            group(u"\"MASTER CODE\"", game->MasterCodes);
+        }
+        for (const ListGroup& named : game->Groups) {
+            group(nameLine(named.Name, named.Off), named.Codes);
+        }
+        ++lineNumber;
+        if (inCodes) {
+            RefuseLine(context, DiagnosticKind::GroupWithoutCode, groupLine);
+        }
+        list.EndGame();
+        ++lineNumber;
+    }
+    if (games.empty()) {
+        ReportListWithoutGames(context.Host);
+    }
 }
 
 }  // namespace quv

@@ -15,9 +15,11 @@ namespace {
 const std::array<ConsoleTraits, 2> Table = {{
     {Machine::Playstation, "playstation", "ps", playstation::HeaderWord, playstation::NewGameHeader,
      playstation::MaxCodesPerGroup, playstation::MaxMasterCodes, playstation::MaxGroupsPerGame,
-     playstation::MaxNameLength, PlaystationTxtToBin, PlaystationBinToTxt, PlaystationGameBytes},
+     playstation::MaxNameLength, PlaystationTxtToBin, PlaystationBinToTxt, PlaystationTxtToGames,
+     PlaystationListGamesToGames, WritePlaystationGame},
     {Machine::Saturn, "saturn", "ss", saturn::HeaderWord, saturn::NewGameHeader, saturn::MaxCodesPerGroup,
-     saturn::MaxCodesPerGroup, 0, 0, SaturnTxtToBin, SaturnBinToTxt, SaturnGameBytes},
+     saturn::MaxCodesPerGroup, 0, 0, SaturnTxtToBin, SaturnBinToTxt, SaturnTxtToGames,
+     SaturnListGamesToGames, WriteSaturnGame},
 }};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)

@@ -6,6 +6,8 @@
 
 #include "codelist/BinaryList.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/DeviceGame.h"
+#include "codelist/ListGame.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +31,12 @@ struct ConsoleTraits {
     int MaxNameLength;     // 0: no limit of its own
     Converter TxtToBin;
     Converter BinToTxt;
-    // The bytes TxtToBin writes for a game of that shape starting at `offset` of a list.
-    std::int64_t (*GameBytes)(const GameShape& game, std::int64_t offset);
+    // What TxtToBin reads, each game handed to a sink instead of written.
+    GameReader TxtToGames;
+    // What TxtToGames gives for a text list of `games`, without writing the text.
+    void (*ListGamesToGames)(ConverterContext& context, std::span<const ListGame* const> games, GameSink& sink);
+    // Writes one game's record at the writer's offset: TxtToBin writes every game through it.
+    GameEncoder WriteGame;
 };
 
 std::span<const ConsoleTraits> Consoles();

@@ -26,9 +26,12 @@
 // A record that starts with 00 is hidden: it is read whole but shows no text.
 
 #include "codelist/ConversionHost.h"
+#include "codelist/DeviceGame.h"
+#include "codelist/ListGame.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quv::playstation {
@@ -52,13 +55,15 @@ inline constexpr int MaxNameLength = 32;
 
 namespace quv {
 
-struct GameShape;
-
 ConversionResult PlaystationTxtToBin(ConverterContext& context);
 ConversionResult PlaystationBinToTxt(ConverterContext& context);
 
-// The bytes of a PlaystationGameRecord of that shape starting at `offset` of
-// the list, as PlaystationTxtToBin writes it.
-std::int64_t PlaystationGameBytes(const GameShape& game, std::int64_t offset);
+// What PlaystationTxtToBin reads, each game handed to `sink` instead of written.
+ConversionResult PlaystationTxtToGames(ConverterContext& context, GameSink& sink);
+// What PlaystationTxtToBin reads from a text list of `games` (ReadGamesAsText).
+void PlaystationListGamesToGames(ConverterContext& context, std::span<const ListGame* const> games, GameSink& sink);
+
+// Writes a PlaystationGameRecord at the writer's offset.
+void WritePlaystationGame(BinaryWriter& writer, const DeviceGame& game);
 
 }  // namespace quv

@@ -1,6 +1,7 @@
 #include "playstation/PlaystationList.h"
 
 #include "codelist/BinaryList.h"
+#include "codelist/DeviceGame.h"
 #include "codelist/LineFields.h"
 #include "codelist/TextGrammar.h"
 #include "playstation/PlaystationCodeTypes.h"
@@ -17,34 +18,37 @@ using namespace playstation;
 struct GroupSlot {
     std::array<std::uint8_t, MaxNameLength> Name{};
     std::size_t NameLength = 0;
-    std::uint8_t OnOff = GroupOn;
+    bool Off = false;
     std::array<Code, MaxCodesPerGroup> Codes{};
     int CodeCount = 0;
 };
 
-// A game's master codes and groups, held until the game ends, because the
-// counts stand before them in the list. Reused for every game.
+// A game's title, master codes and groups, held until the game ends, because
+// the counts stand before them in the list. Reused for every game.
 struct PendingGame {
+    std::vector<std::uint8_t> Title;
     std::array<Code, MaxMasterCodes> MasterCodes{};
     int MasterCount = 0;
     // One slot more than a game may hold, for the groups a check reads past the limit.
     std::vector<GroupSlot> Groups = std::vector<GroupSlot>(MaxGroupsPerGame + 1);
     int ClosedGroups = 0;
+    std::vector<DeviceGroup> Records = std::vector<DeviceGroup>(MaxGroupsPerGame + 1);
 };
 
-class TxtToBin {
+// Reads a text list's games as the device holds them and hands each to the sink.
+class TxtToGames {
 public:
-    TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
+    TxtToGames(ConverterContext& context, GameSink& sink) : context_(context), sink_(sink) {}
 
-    ConversionResult Run()
+    ConversionResult Read()
     {
-        writer_.Bytes(NewGameHeader);
         const ConversionEnd end = ReadCodeList(context_, *this);
-        FinishBinaryList(writer_, context_.Host);
         return {end, games_};
     }
 
-    // What each part of the list writes (see ReadCodeList).
+    void ReadGames(std::span<const ListGame* const> games) { ReadGamesAsText(context_, *this, games); }
+
+    // What each part of the list gives (see ReadCodeList).
     bool GroupHasCode()
     {
         // Master codes count for the whole game: a second master group adds to the first.
@@ -53,9 +57,9 @@ public:
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
+        // A title a check refuses leaves the codes last encoded in its place.
         EncodeTitle(context_, line, lineNumber, codes_);
-        writer_.Bytes(codes_);
-        writer_.Byte(0);
+        game_.Title.assign(codes_.begin(), codes_.end());
         game_.MasterCount = 0;
         game_.ClosedGroups = 0;
         master_ = false;
@@ -80,30 +84,29 @@ public:
         EncodeName(context_, name, lineNumber, codes_);
         std::copy(codes_.begin(), codes_.end(), group.Name.begin());
         group.NameLength = codes_.size();
-        group.OnOff = cut.Off ? GroupOff : GroupOn;
+        group.Off = cut.Off;
         group.CodeCount = 0;
     }
 
     void CodeLine(std::u16string_view line, std::int64_t lineNumber)
     {
-        int& count = master_ ? game_.MasterCount : CurrentGroup().CodeCount;
-        const int limit = master_ ? MaxMasterCodes : MaxCodesPerGroup;
-        if (count >= limit) {
-            context_.Host.Report(Diagnostic{.Kind = master_ ? DiagnosticKind::TooManyMasterCodes
-                                                            : DiagnosticKind::TooManyCodes,
-                                            .Line = lineNumber,
-                                            .Value = limit});
+        Code* slot = NextCode(lineNumber);
+        if (slot == nullptr) {
             return;
         }
-        // A refused code line still counts, so that its group is not reported as empty too.
-        Code& slot = (master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)];
         const std::optional<Code> code = ParseCodeLine(context_, line, lineNumber, IsSixteenBitWrite);
-        slot = code.value_or(Code{});
-        ++count;
+        *slot = code.value_or(Code{});
         // A list typed by hand can hold what the device stores but does not
         // run as meant; a check says so, and the conversion takes it as it is.
         if (context_.KeepGoing && code) [[unlikely]] {
             CheckCodeType(*code, lineNumber);
+        }
+    }
+
+    void ParsedCode(const Code& code, std::int64_t lineNumber)
+    {
+        if (Code* slot = NextCode(lineNumber)) {
+            *slot = code;
         }
     }
 
@@ -114,36 +117,24 @@ public:
         }
     }
 
-    // PlaystationGameBytes counts what these write.
-    void Entry(const Code& code)
-    {
-        writer_.Uint32Le(code.Address);
-        writer_.Uint16Le(code.Value);
-        writer_.Uint16Le(0);
-    }
-
     void EndGame()
     {
         ++games_;
-        writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.ClosedGroups));
-        writer_.Byte(static_cast<std::uint8_t>(CountBias + game_.MasterCount));
+        std::size_t records = 0;
         if (game_.MasterCount > 0) {
-            writer_.Align();
-            for (int i = 0; i < game_.MasterCount; ++i) {
-                Entry(game_.MasterCodes[static_cast<std::size_t>(i)]);
-            }
+            game_.Records[records++] =
+                DeviceGroup{.Name = {}, .Off = false, .Master = true,
+                            .Codes = std::span(game_.MasterCodes).first(static_cast<std::size_t>(game_.MasterCount))};
         }
         for (int g = 0; g < game_.ClosedGroups; ++g) {
             const GroupSlot& group = game_.Groups[static_cast<std::size_t>(g)];
-            writer_.Bytes(std::span(group.Name.data(), group.NameLength));
-            writer_.Byte(0);
-            writer_.Byte(static_cast<std::uint8_t>(CountBias + group.CodeCount));
-            writer_.Byte(group.OnOff);
-            writer_.Align();
-            for (int i = 0; i < group.CodeCount; ++i) {
-                Entry(group.Codes[static_cast<std::size_t>(i)]);
-            }
+            game_.Records[records++] =
+                DeviceGroup{.Name = std::span(group.Name).first(group.NameLength),
+                            .Off = group.Off,
+                            .Master = false,
+                            .Codes = std::span(group.Codes).first(static_cast<std::size_t>(group.CodeCount))};
         }
+        sink_.Game(DeviceGame{game_.Title, std::span(game_.Records).first(records)});
     }
 
 private:
@@ -160,8 +151,26 @@ private:
 
     GroupSlot& CurrentGroup() { return game_.Groups[static_cast<std::size_t>(game_.ClosedGroups)]; }
 
+    // Where the part read now takes its next code; none, and said, when it holds all it may.
+    // A refused code line still counts, so that its group is not reported as empty too.
+    Code* NextCode(std::int64_t lineNumber)
+    {
+        int& count = master_ ? game_.MasterCount : CurrentGroup().CodeCount;
+        const int limit = master_ ? MaxMasterCodes : MaxCodesPerGroup;
+        if (count >= limit) {
+            context_.Host.Report(Diagnostic{.Kind = master_ ? DiagnosticKind::TooManyMasterCodes
+                                                            : DiagnosticKind::TooManyCodes,
+                                            .Line = lineNumber,
+                                            .Value = limit});
+            return nullptr;
+        }
+        Code* slot = &(master_ ? game_.MasterCodes : CurrentGroup().Codes)[static_cast<std::size_t>(count)];
+        ++count;
+        return slot;
+    }
+
     ConverterContext& context_;
-    BinaryWriter writer_;
+    GameSink& sink_;
     PendingGame game_;
     bool master_ = false;
     std::int64_t games_ = 0;
@@ -172,23 +181,61 @@ private:
 
 ConversionResult PlaystationTxtToBin(ConverterContext& context)
 {
-    return TxtToBin(context).Run();
+    return WriteBinaryList(context, NewGameHeader, WritePlaystationGame, PlaystationTxtToGames);
 }
 
-std::int64_t PlaystationGameBytes(const GameShape& game, std::int64_t offset)
+ConversionResult PlaystationTxtToGames(ConverterContext& context, GameSink& sink)
 {
-    constexpr std::int64_t EntryBytes = 8;  // as Entry writes it
-    // The title, its end and the two counts, as Title and EndGame write them.
-    std::int64_t end = offset + static_cast<std::int64_t>(game.TitleLength) + 3;
-    if (game.MasterCodes > 0) {
-        end += AlignmentPadding(end) + EntryBytes * static_cast<std::int64_t>(game.MasterCodes);
+    return TxtToGames(context, sink).Read();
+}
+
+void PlaystationListGamesToGames(ConverterContext& context, std::span<const ListGame* const> games, GameSink& sink)
+{
+    TxtToGames(context, sink).ReadGames(games);
+}
+
+void WritePlaystationGame(BinaryWriter& writer, const DeviceGame& game)
+{
+    constexpr auto Count = [](std::size_t n) { return static_cast<std::uint8_t>(CountBias + n); };
+    const auto entries = [&writer](std::span<const Code> codes) {
+        for (const Code& code : codes) {
+            writer.Uint32Le(code.Address);
+            writer.Uint16Le(code.Value);
+            writer.Uint16Le(0);
+        }
+    };
+    std::size_t groups = 0;
+    std::size_t masters = 0;
+    for (const DeviceGroup& group : game.Groups) {
+        if (group.Master) {
+            masters += group.Codes.size();
+        } else {
+            ++groups;
+        }
     }
-    for (const GroupShape& group : game.Groups) {
-        // The name, its end, the count and on/off.
-        end += static_cast<std::int64_t>(group.NameLength) + 3;
-        end += AlignmentPadding(end) + EntryBytes * static_cast<std::int64_t>(group.Codes);
+    writer.Bytes(game.Title);
+    writer.Byte(0);
+    writer.Byte(Count(groups));
+    writer.Byte(Count(masters));
+    if (masters > 0) {
+        writer.Align();
+        for (const DeviceGroup& group : game.Groups) {
+            if (group.Master) {
+                entries(group.Codes);
+            }
+        }
     }
-    return end - offset;
+    for (const DeviceGroup& group : game.Groups) {
+        if (group.Master) {
+            continue;
+        }
+        writer.Bytes(group.Name);
+        writer.Byte(0);
+        writer.Byte(Count(group.Codes.size()));
+        writer.Byte(group.Off ? GroupOff : GroupOn);
+        writer.Align();
+        entries(group.Codes);
+    }
 }
 
 }  // namespace quv

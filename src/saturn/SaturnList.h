@@ -32,9 +32,12 @@
 // is skipped unread.
 
 #include "codelist/ConversionHost.h"
+#include "codelist/DeviceGame.h"
+#include "codelist/ListGame.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quv::saturn {
@@ -60,13 +63,15 @@ inline constexpr int MaxCodesPerGroup = 15;
 
 namespace quv {
 
-struct GameShape;
-
 ConversionResult SaturnTxtToBin(ConverterContext& context);
 ConversionResult SaturnBinToTxt(ConverterContext& context);
 
-// The bytes of a SaturnGameRecord of that shape starting at `offset` of the
-// list, as SaturnTxtToBin writes it.
-std::int64_t SaturnGameBytes(const GameShape& game, std::int64_t offset);
+// What SaturnTxtToBin reads, each game handed to `sink` instead of written.
+ConversionResult SaturnTxtToGames(ConverterContext& context, GameSink& sink);
+// What SaturnTxtToBin reads from a text list of `games` (ReadGamesAsText).
+void SaturnListGamesToGames(ConverterContext& context, std::span<const ListGame* const> games, GameSink& sink);
+
+// Writes a SaturnGameRecord at the writer's offset.
+void WriteSaturnGame(BinaryWriter& writer, const DeviceGame& game);
 
 }  // namespace quv

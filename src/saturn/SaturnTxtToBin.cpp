@@ -4,6 +4,7 @@
 #include "codelist/LineFields.h"
 #include "codelist/TextGrammar.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quv {
@@ -11,118 +12,116 @@ namespace {
 
 using namespace saturn;
 
-// The group in progress. Its count stands before its codes and its on/off
-// byte after them, and a group that never gets a code must leave no trace,
-// so nothing of it is written before it closes. Reused for every group.
-struct PendingGroup {
+// A group of the game in progress. The master section and each group stand
+// between the title and the game's end mark, which follows the last of them,
+// so the game is held until it ends. Reused for every game.
+struct GroupSlot {
     bool Master = false;
     std::vector<std::uint8_t> Name;
-    std::uint8_t OnOff = GroupOn;
+    bool Off = false;
     std::array<Code, MaxCodesPerGroup> Codes{};
     int CodeCount = 0;
 };
 
-class TxtToBin {
+// Reads a text list's games as the device holds them and hands each to the sink.
+class TxtToGames {
 public:
-    explicit TxtToBin(ConverterContext& context) : context_(context), writer_(context.Output) {}
+    TxtToGames(ConverterContext& context, GameSink& sink) : context_(context), sink_(sink) {}
 
-    ConversionResult Run()
+    ConversionResult Read()
     {
-        writer_.Bytes(NewGameHeader);
         const ConversionEnd end = ReadCodeList(context_, *this);
-        FinishBinaryList(writer_, context_.Host);
         return {end, games_};
     }
 
-    // What each part of the list writes (see ReadCodeList).
-    bool GroupHasCode() const { return group_.CodeCount > 0; }
+    void ReadGames(std::span<const ListGame* const> games) { ReadGamesAsText(context_, *this, games); }
+
+    // What each part of the list gives (see ReadCodeList).
+    bool GroupHasCode() { return CurrentGroup().CodeCount > 0; }
 
     void Title(std::u16string_view line, std::int64_t lineNumber)
     {
         EncodeTitle(context_, line, lineNumber, title_);
-        writer_.Bytes(title_);
-        writer_.Byte(0);
-        // Title, title end and pad together take an even number of bytes.
-        if (title_.size() % 2 == 0) {
-            writer_.Byte(0);
-        }
-        gameHasGroup_ = false;
+        closedGroups_ = 0;
     }
 
     void GroupName(std::u16string_view line, std::int64_t lineNumber)
     {
         const NameLine cut = CutNameLine(context_, line, lineNumber);
-        group_.Master = cut.Master;
-        group_.Name.clear();
-        if (group_.Master) {
+        GroupSlot& group = CurrentGroup();
+        group.Master = cut.Master;
+        group.Name.clear();
+        if (group.Master) {
             // The reader looks for master codes right after the title and nowhere else.
-            if (gameHasGroup_) {
+            if (closedGroups_ > 0) {
                 RefuseLine(context_, DiagnosticKind::MasterNotFirst, lineNumber);
             }
         } else {
-            EncodeName(context_, cut.Name, lineNumber, group_.Name);
+            EncodeName(context_, cut.Name, lineNumber, group.Name);
         }
-        group_.OnOff = cut.Off ? GroupOff : GroupOn;
-        group_.CodeCount = 0;
+        group.Off = cut.Off;
+        group.CodeCount = 0;
     }
 
     void CodeLine(std::u16string_view line, std::int64_t lineNumber)
     {
-        if (group_.CodeCount >= MaxCodesPerGroup) {
-            context_.Host.Report(
-                Diagnostic{.Kind = DiagnosticKind::TooManyCodes, .Line = lineNumber, .Value = MaxCodesPerGroup});
-            return;
+        if (Code* slot = NextCode(lineNumber)) {
+            *slot = ParseCodeLine(context_, line, lineNumber).value_or(Code{});
         }
-        // A refused code line still counts, so that its group is not reported as empty too.
-        group_.Codes[static_cast<std::size_t>(group_.CodeCount)] =
-            ParseCodeLine(context_, line, lineNumber).value_or(Code{});
-        ++group_.CodeCount;
     }
 
-    void CloseGroup()
+    void ParsedCode(const Code& code, std::int64_t lineNumber)
     {
-        if (group_.Master) {
-            writer_.Byte(MasterMarker);
-        } else {
-            if (!gameHasGroup_) {
-                // The master section stands before the first group even when it holds no code.
-                writer_.Byte(MasterMarker);
-                writer_.Byte(0);
-            }
-            writer_.Bytes(group_.Name);
-            writer_.Byte(0);
-        }
-        gameHasGroup_ = true;
-        writer_.Byte(static_cast<std::uint8_t>(group_.CodeCount));
-        writer_.Align();
-        for (int i = 0; i < group_.CodeCount; ++i) {
-            const Code& code = group_.Codes[static_cast<std::size_t>(i)];
-            writer_.Uint32Be(code.Address);
-            writer_.Uint16Be(code.Value);
-            const bool last = i + 1 == group_.CodeCount;
-            if (!last) {
-                writer_.Uint16Be(0);
-            } else if (!group_.Master) {
-                writer_.Byte(0);
-                writer_.Byte(group_.OnOff);
-            }
+        if (Code* slot = NextCode(lineNumber)) {
+            *slot = code;
         }
     }
+
+    void CloseGroup() { ++closedGroups_; }
 
     void EndGame()
     {
         ++games_;
-        writer_.Byte(EndOfGameMark);
-        writer_.Byte(EndOfGameMark);
+        records_.resize(std::max(records_.size(), closedGroups_));
+        for (std::size_t g = 0; g < closedGroups_; ++g) {
+            const GroupSlot& group = groups_[g];
+            records_[g] = DeviceGroup{.Name = group.Name,
+                                      .Off = group.Off,
+                                      .Master = group.Master,
+                                      .Codes = std::span(group.Codes).first(static_cast<std::size_t>(group.CodeCount))};
+        }
+        sink_.Game(DeviceGame{title_, std::span(records_).first(closedGroups_)});
     }
 
 private:
+    // The group being read: the slot after the closed ones.
+    GroupSlot& CurrentGroup()
+    {
+        if (groups_.size() <= closedGroups_) {
+            groups_.resize(closedGroups_ + 1);
+        }
+        return groups_[closedGroups_];
+    }
+
+    // Where the group takes its next code; none, and said, when it holds all it may.
+    // A refused code line still counts, so that its group is not reported as empty too.
+    Code* NextCode(std::int64_t lineNumber)
+    {
+        GroupSlot& group = CurrentGroup();
+        if (group.CodeCount >= MaxCodesPerGroup) {
+            context_.Host.Report(
+                Diagnostic{.Kind = DiagnosticKind::TooManyCodes, .Line = lineNumber, .Value = MaxCodesPerGroup});
+            return nullptr;
+        }
+        return &group.Codes[static_cast<std::size_t>(group.CodeCount++)];
+    }
+
     ConverterContext& context_;
-    BinaryWriter writer_;
-    PendingGroup group_;
+    GameSink& sink_;
     std::vector<std::uint8_t> title_;
-    // The game's master section is written: a master group can no longer follow.
-    bool gameHasGroup_ = false;
+    std::vector<GroupSlot> groups_;
+    std::size_t closedGroups_ = 0;
+    std::vector<DeviceGroup> records_;
     std::int64_t games_ = 0;
 };
 
@@ -130,29 +129,57 @@ private:
 
 ConversionResult SaturnTxtToBin(ConverterContext& context)
 {
-    return TxtToBin(context).Run();
+    return WriteBinaryList(context, NewGameHeader, WriteSaturnGame, SaturnTxtToGames);
 }
 
-std::int64_t SaturnGameBytes(const GameShape& game, std::int64_t offset)
+ConversionResult SaturnTxtToGames(ConverterContext& context, GameSink& sink)
 {
-    // An entry and the two bytes after it (after the last master code, none).
-    constexpr std::int64_t EntryBytes = 8;
-    // The title, its end and the pad that makes them even, as Title writes them.
-    std::int64_t end = offset + static_cast<std::int64_t>(game.TitleLength) + 1 + (game.TitleLength % 2 == 0 ? 1 : 0);
-    // The master section, as CloseGroup writes it: marker and count, and the codes.
-    if (game.MasterCodes > 0) {
-        end += 2;
-        end += AlignmentPadding(end) + EntryBytes * static_cast<std::int64_t>(game.MasterCodes) - 2;
-    } else if (!game.Groups.empty()) {
-        end += 2;
+    return TxtToGames(context, sink).Read();
+}
+
+void SaturnListGamesToGames(ConverterContext& context, std::span<const ListGame* const> games, GameSink& sink)
+{
+    TxtToGames(context, sink).ReadGames(games);
+}
+
+void WriteSaturnGame(BinaryWriter& writer, const DeviceGame& game)
+{
+    writer.Bytes(game.Title);
+    writer.Byte(0);
+    // Title, title end and pad together take an even number of bytes.
+    if (game.Title.size() % 2 == 0) {
+        writer.Byte(0);
     }
-    for (const GroupShape& group : game.Groups) {
-        // The name, its end and the count.
-        end += static_cast<std::int64_t>(group.NameLength) + 2;
-        end += AlignmentPadding(end) + EntryBytes * static_cast<std::int64_t>(group.Codes);
+    bool first = true;
+    for (const DeviceGroup& group : game.Groups) {
+        if (group.Master) {
+            writer.Byte(MasterMarker);
+        } else {
+            if (first) {
+                // The master section stands before the first group even when it holds no code.
+                writer.Byte(MasterMarker);
+                writer.Byte(0);
+            }
+            writer.Bytes(group.Name);
+            writer.Byte(0);
+        }
+        first = false;
+        writer.Byte(static_cast<std::uint8_t>(group.Codes.size()));
+        writer.Align();
+        for (std::size_t i = 0; i < group.Codes.size(); ++i) {
+            writer.Uint32Be(group.Codes[i].Address);
+            writer.Uint16Be(group.Codes[i].Value);
+            const bool last = i + 1 == group.Codes.size();
+            if (!last) {
+                writer.Uint16Be(0);
+            } else if (!group.Master) {
+                writer.Byte(0);
+                writer.Byte(group.Off ? GroupOff : GroupOn);
+            }
+        }
     }
-    // The end-of-game mark, as EndGame writes it.
-    return end + 2 - offset;
+    writer.Byte(EndOfGameMark);
+    writer.Byte(EndOfGameMark);
 }
 
 }  // namespace quv

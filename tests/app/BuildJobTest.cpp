@@ -509,9 +509,10 @@ TEST(ListJob, GameBytesAddUpToTheListTheConverterWrites)
     EXPECT_EQ(sum, list - ConvertedBytes({}));
 }
 
-// The sizes come from each console's layout, not from converting: held here
-// to what the converter writes, for the games of real cheat files and lists
-// and games at the limits, each starting at every offset the padding tells apart.
+// The sizes are what the console's encoder writes for the games as they
+// are, not what converting their text list writes: held here to each other
+// for the games of real cheat files and lists and games at the limits, each
+// starting at every offset the padding tells apart.
 TEST(ListSizer, GamesTakeWhatTheConverterWritesWhereverTheyStart)
 {
     const std::vector<fs::path> sources = {Data / "cheats" / "SLUS-99999.cht", Data / "cheats" / "SLPS_900.02.cht",

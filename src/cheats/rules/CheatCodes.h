@@ -52,9 +52,4 @@ std::optional<std::vector<Code>> FillPlaceholders(std::span<const CodeDigits> li
 // The codes of lines without placeholders.
 std::vector<Code> CodesOf(std::span<const CodeDigits> lines);
 
-inline bool operator==(const Code& a, const Code& b)
-{
-    return a.Address == b.Address && a.Value == b.Value;
-}
-
 }  // namespace quv

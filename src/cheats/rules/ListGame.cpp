@@ -1,10 +1,12 @@
 #include "cheats/rules/ListGame.h"
 
 #include "codelist/CharTable.h"
+#include "codelist/DeviceGame.h"
 #include "codelist/LineFields.h"
 #include "codelist/TextGrammar.h"
 #include "codelist/TextListWriter.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace quv {
@@ -64,21 +66,35 @@ private:
     bool master_ = false;
 };
 
-// Passes on what a reader learns about the list, but not that the device
-// could not load it whole: an emulator has no such limit.
-class ExportHost final : public ConversionHost {
+// The games a text-to-binary converter reads, as the device holds them and
+// as a list's reader sees them once they are written back as text.
+class ListGameSink final : public GameSink {
 public:
-    explicit ExportHost(ConversionHost& inner) : inner_(inner) {}
-    bool PollStop() override { return inner_.PollStop(); }
-    void Report(const Diagnostic& diagnostic) override
+    void Game(const DeviceGame& game) override
     {
-        if (diagnostic.Kind != DiagnosticKind::SizeOverLimit) {
-            inner_.Report(diagnostic);
+        ListGame& read = games_.emplace_back();
+        read.Title = Chars(game.Title);
+        for (const DeviceGroup& group : game.Groups) {
+            if (group.Master) {
+                read.MasterCodes.insert(read.MasterCodes.end(), group.Codes.begin(), group.Codes.end());
+            } else {
+                read.Groups.push_back(
+                    ListGroup{Chars(group.Name), group.Off, std::vector<Code>(group.Codes.begin(), group.Codes.end())});
+            }
         }
     }
 
+    std::vector<ListGame> Take() { return std::move(games_); }
+
 private:
-    ConversionHost& inner_;
+    static std::u16string Chars(std::span<const std::uint8_t> codes)
+    {
+        std::u16string chars(codes.size(), u'\0');
+        std::transform(codes.begin(), codes.end(), chars.begin(), [](std::uint8_t code) { return ReadBackChar(code); });
+        return chars;
+    }
+
+    std::vector<ListGame> games_;
 };
 
 }  // namespace
@@ -116,27 +132,26 @@ void WriteListGames(std::ostream& output, Machine machine, std::u16string_view f
 ListRead ReadListGames(std::istream& source, Machine machine, Direction direction, ConversionHost& host)
 {
     const ConsoleTraits& console = TraitsOf(machine);
-    ExportHost quiet(host);
     ListRead read;
-    std::istringstream binary;
     if (direction == Direction::TxtToBin) {
-        std::ostringstream written;
-        ConverterContext context{source, written, quiet, {}, {}};
-        if (console.TxtToBin(context).End == ConversionEnd::Stopped) {
-            read.End = ConversionEnd::Stopped;
-            return read;
+        std::ostringstream unused;
+        ConverterContext context{source, unused, host, {}, {}};
+        ListGameSink games;
+        read.End = console.TxtToGames(context, games).End;
+        if (read.End == ConversionEnd::Completed) {
+            read.Games = games.Take();
         }
-        binary.str(std::move(written).str());
+        return read;
     }
     std::ostringstream text;
-    ConverterContext toText{direction == Direction::TxtToBin ? binary : source, text, quiet, {}, {}};
+    ConverterContext toText{source, text, host, {}, {}};
     if (console.BinToTxt(toText).End == ConversionEnd::Stopped) {
         read.End = ConversionEnd::Stopped;
         return read;
     }
     std::istringstream canonical(std::move(text).str());
     std::ostringstream unused;
-    ConverterContext reading{canonical, unused, quiet, {}, {}};
+    ConverterContext reading{canonical, unused, host, {}, {}};
     GameCollector collector(reading);
     read.End = ReadCodeList(reading, collector);
     read.Games = collector.Take();

@@ -1,11 +1,13 @@
 #pragma once
-// A game of a code list as the device holds it: a title, master codes and
-// groups, with titles and names made only of characters the device shows.
-// Import builds these and writes them as a list; export reads them from one.
+// Games of a code list (codelist/ListGame.h) as the device holds them, with
+// titles and names made only of characters the device shows, written as a
+// text list or read from a list. Import builds these and writes them as a
+// list; export reads them from one.
 
 #include "consoles/Consoles.h"
 #include "cheats/rules/CheatCodes.h"
 #include "codelist/ConversionHost.h"
+#include "codelist/ListGame.h"
 
 #include <iosfwd>
 #include <span>
@@ -16,20 +18,6 @@ namespace quv {
 
 // What an exported file calls the master codes; import reads it back as them.
 inline constexpr std::u16string_view MasterCheatName = u"Master Code";
-
-struct ListGroup {
-    std::u16string Name;
-    bool Off = false;
-    std::vector<Code> Codes;
-    friend bool operator==(const ListGroup&, const ListGroup&) = default;
-};
-
-struct ListGame {
-    std::u16string Title;
-    std::vector<Code> MasterCodes;
-    std::vector<ListGroup> Groups;
-    friend bool operator==(const ListGame&, const ListGame&) = default;
-};
 
 // Writes the games as a text list in the form the binary-to-text converters
 // give every list: the header line names `fileName` and `time`.
@@ -42,9 +30,10 @@ struct ListRead {
 };
 
 // Reads a text or binary list through the console's own converters, so that
-// it holds just what the device would: a text list is converted to a binary
-// list, which is converted back to text and read. Their warnings go to the
-// host; what they refuse is raised as a ConversionError.
+// it holds just what the device would: a text list's games as its
+// text-to-binary converter reads them, a binary list's as its binary-to-text
+// converter writes them. Their warnings go to the host; what they refuse is
+// raised as a ConversionError.
 ListRead ReadListGames(std::istream& source, Machine machine, Direction direction, ConversionHost& host);
 
 }  // namespace quv
