@@ -77,20 +77,59 @@ function ensureListed(message) {
   }
 }
 
+// The games listed as columns, one array of each of their fields, which the
+// page takes over in a fraction of the time thousands of objects would cost
+// it: the files of game i are those numbered sourceList[firstSource[i]] up to
+// the next game's first, among sourceFiles (each named as the user chose it);
+// undecided holds [game, the titles it may be one disc with, why] for the few
+// games the core could not tell from another.
+function gameColumns(games) {
+  var count = games.length;
+  var columns = {
+    count: count, titles: new Array(count), groups: new Float64Array(count), codes: new Float64Array(count),
+    bytes: new Float64Array(count), firstSource: new Int32Array(count + 1), sourceList: [], sourceFiles: [],
+    undecided: [],
+  };
+  var fileNumbers = new Map();
+  games.forEach(function (game, i) {
+    columns.titles[i] = game.title;
+    columns.groups[i] = game.groups;
+    columns.codes[i] = game.codes;
+    columns.bytes[i] = game.bytes;
+    columns.firstSource[i] = columns.sourceList.length;
+    game.sources.forEach(function (path) {
+      if (!fileNumbers.has(path)) {
+        fileNumbers.set(path, columns.sourceFiles.length);
+        columns.sourceFiles.push(sources.names[path] || path);
+      }
+      columns.sourceList.push(fileNumbers.get(path));
+    });
+    if (game.undecided.length > 0) {
+      columns.undecided.push([i, game.undecided, game.why]);
+    }
+  });
+  columns.firstSource[count] = columns.sourceList.length;
+  columns.sourceList = Int32Array.from(columns.sourceList);
+  return columns;
+}
+
 // The games of the sources, and the plan of a build of them all; `changed`
 // names the files read anew since the page last had them listed.
 function listGames(message, changed) {
   var listed = runList(message);
+  var games = gameColumns(job.current.games);
   var reply = {
     type: 'listed', id: message.id, machine: listed.machine, failed: listed.failed, bytes: listed.bytes,
-    games: job.current.games, diagnostics: namedDiagnostics(), hidden: job.current.hidden, changed: changed,
+    games: games, diagnostics: namedDiagnostics(), hidden: job.current.hidden, changed: changed,
   };
-  reply.games.forEach(function (game) {
-    game.sources = game.sources.map(function (path) { return sources.names[path] || path; });
-  });
   job.current = null;
-  reply.plan = plan(message.plan, reply.games.map(function (game, i) { return i; }));
-  postMessage(reply);
+  var all = new Array(games.count);
+  for (var i = 0; i < games.count; i++) {
+    all[i] = i;
+  }
+  reply.plan = plan(message.plan, all);
+  postMessage(reply, [games.groups.buffer, games.codes.buffer, games.bytes.buffer, games.firstSource.buffer,
+    games.sourceList.buffer]);
 }
 
 function planChosen(message) {
