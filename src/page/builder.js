@@ -320,8 +320,14 @@ function listed(m) {
   building.games = m.games;
   building.listing = null;
   addMessages(m.diagnostics, m.hidden);
-  // The rows are made while the table is hidden, and it is shown once they are all in.
-  buildGames.hidden = true;
+  // The table is shown as its rows are made, each slice's rows laid out as
+  // they come (a table of thousands shown at once would hold the page), and
+  // so is the plan of them all. Games may be ticked while the rest come:
+  // the plan follows once every row is in.
+  allGames.checked = true;
+  allGames.indeterminate = false;
+  buildGames.hidden = m.games.count === 0;
+  showPlan(m.plan);
   var undecided = new Map(m.games.undecided.map(function (entry) { return [entry[0], entry]; }));
   var made = 0;
   function makeSlice() {
@@ -374,7 +380,8 @@ function gameRow(game, i) {
   tick.setAttribute('role', 'cell');
   var box = document.createElement('input');
   box.type = 'checkbox';
-  box.checked = true;
+  // Unless every game was unticked while the rows were being made.
+  box.checked = allGames.checked || allGames.indeterminate;
   box.id = 'game-' + i;
   box.setAttribute('aria-label', Texts.gameBox(game.title));
   box.addEventListener('change', chosenChanged);
@@ -442,21 +449,17 @@ function gameRow(game, i) {
   return row;
 }
 
-// Every row is in: the table is shown with the plan of all its games, and
-// the games may be chosen.
+// Every row is in: the status says what was found, and games ticked or
+// unticked while the rows came are planned now.
 function rowsMade(m) {
   progressLine.hidden = true;
   building.listing = { failed: m.failed, diagnostics: m.diagnostics, hidden: m.hidden };
-  allGames.checked = true;
-  allGames.indeterminate = false;
-  buildGames.hidden = m.games.count === 0;
+  showAllGames(chosenGames());
   var text = m.games.count ? Texts.listed(m.games.count, ConsoleNames[m.machine]) : Texts.noGames;
   text = m.failed ? text + ' ' + Texts.listedWithErrors : text;
   sayBuild(m.changed ? Texts.changedSinceRead(m.changed) + ' ' + text : text);
-  // Choices changed while the files were read ask for a plan of their own.
-  if (m.plan.id === building.planId) {
-    showPlan(m.plan);
-  } else {
+  // Choices changed while the files were read or the rows made ask for a plan of their own.
+  if (m.plan.id !== building.planId) {
     planAgain();
   }
   // Two times from the files chosen: to the table put in, and to it drawn on
@@ -546,10 +549,13 @@ function planAgain() {
   sendWithSources(choices);
 }
 
-function chosenChanged() {
-  var chosen = chosenGames();
+function showAllGames(chosen) {
   allGames.checked = chosen.length === building.boxes.length;
   allGames.indeterminate = chosen.length > 0 && chosen.length < building.boxes.length;
+}
+
+function chosenChanged() {
+  showAllGames(chosenGames());
   planAgain();
 }
 
