@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Puts the page together as one file that needs nothing beside it: the
-template, its style, its script modules bundled into one script, the core's
-worker script (WebAssembly and the zip library inside) and the list guide
+template, its style, its script (the editor library and the page's modules,
+each bundled by esbuild), the worker script (the worker's modules bundled by
+esbuild, then the core's module with its WebAssembly inside) and the list guide
 written for the page rendered to HTML, with a Content Security Policy that
 lets the page run its own code and nothing else."""
 
@@ -34,107 +35,6 @@ def raw_text_content(text, what):
     if "<!--" in text:
         fail(f"{what} holds '<!--', which would change how the page is read")
     return text
-
-
-# The page's script is written as ES modules, one concept a file, and bundled
-# here into the one inline script the page's policy allows (its hash is the
-# policy's; a page opened from disk cannot load a module file beside it).
-# A module says what it needs in lines of the one form
-#     import { name, other } from './module.js';
-# and what it offers by starting a top-level line with "export function NAME"
-# or "export const NAME" (a binding that never changes, so that a copy of it
-# is the binding itself). Any other import or export is refused rather than
-# half understood. Each module becomes a function run once, in an order where
-# every module comes after the modules it imports; it returns its exports,
-# and its imports become variables bound to them. The entry module is run
-# last. A module the build cannot place fails the build: an import of a file
-# not given, a name its module does not export, an import cycle, or a module
-# given that nothing imports.
-IMPORT = re.compile(r"^import \{([^}\n]*)\} from '\./([a-z][a-z0-9-]*\.js)';$", re.MULTILINE)
-EXPORT = re.compile(r"^export (function|const) ([A-Za-z_$][A-Za-z0-9_$]*)\b", re.MULTILINE)
-MODULE_SYNTAX = re.compile(r"^[ \t]*(import|export)\b.*$", re.MULTILINE)
-
-
-def import_names(text):
-    return [name.strip() for name in text.split(",") if name.strip()]
-
-
-class Module:
-    def __init__(self, path, text):
-        self.path = path
-        self.name = os.path.basename(path)
-        self.imports = []  # (names, module file name), in order
-        for names, source in IMPORT.findall(text):
-            names = import_names(names)
-            bad = [name for name in names if not re.fullmatch(r"[A-Za-z_$][A-Za-z0-9_$]*", name)]
-            if bad or not names:
-                fail(f"{path}: cannot read the import of {source} ({', '.join(bad) or 'no names'})")
-            self.imports.append((names, source))
-        self.exports = [name for _, name in EXPORT.findall(text)]
-        if len(set(self.exports)) != len(self.exports):
-            fail(f"{path}: exports a name twice")
-        rest = EXPORT.sub(lambda m: m.group(1) + " " + m.group(2), IMPORT.sub("", text))
-        other = MODULE_SYNTAX.search(rest)
-        if other:
-            fail(f"{path}: the bundler cannot place '{other.group(0).strip()}'")
-        self.text = text
-
-
-def bundle(entry_path, module_paths):
-    """The entry module and the modules it imports, directly or not, as one script."""
-    modules = {}
-    for path in [entry_path] + module_paths:
-        module = Module(path, read(path))
-        if module.name in modules:
-            fail(f"{path}: two modules named {module.name}")
-        modules[module.name] = module
-    entry = modules[os.path.basename(entry_path)]
-    order = []
-    state = {}  # name -> "placing" or "placed"
-
-    def place(module, chain):
-        if state.get(module.name) == "placed":
-            return
-        if state.get(module.name) == "placing":
-            fail("the page's modules import each other in a cycle: " + " -> ".join(chain + [module.name]))
-        state[module.name] = "placing"
-        for names, source in module.imports:
-            if source not in modules:
-                fail(f"{module.path}: imports {source}, which is not one of the page's modules")
-            missing = [name for name in names if name not in modules[source].exports]
-            if missing:
-                fail(f"{module.path}: {source} does not export {', '.join(missing)}")
-            place(modules[source], chain + [module.name])
-        state[module.name] = "placed"
-        order.append(module)
-
-    place(entry, [])
-    unplaced = sorted(name for name in modules if name not in state)
-    if unplaced:
-        fail(f"no module imports {', '.join(unplaced)}: the page would not run it")
-    if entry.exports:
-        fail(f"{entry.path}: the entry module exports {', '.join(entry.exports)}, which nothing can import")
-
-    def variable(module):
-        return "module_" + re.sub(r"[^A-Za-z0-9]", "_", module.name[:-len(".js")])
-
-    def body(module):
-        def bound(match):
-            source = variable(modules[match.group(2)])
-            return "var " + ", ".join(f"{name} = {source}.{name}" for name in import_names(match.group(1))) + ";"
-
-        return EXPORT.sub(lambda m: m.group(1) + " " + m.group(2), IMPORT.sub(bound, module.text))
-
-    pieces = ["'use strict';\n(function () {\n"]
-    for module in order:
-        if module is entry:
-            pieces.append(f"// ---- {module.name}\n(function () {{\n{body(module)}}}());\n")
-        else:
-            exports = ", ".join(f"{name}: {name}" for name in module.exports)
-            pieces.append(f"// ---- {module.name}\nvar {variable(module)} = (function () {{\n{body(module)}"
-                          f"return {{ {exports} }};\n}}());\n")
-    pieces.append("}());\n")
-    return "".join(pieces)
 
 
 def read(path):
@@ -202,11 +102,11 @@ def render_guide(source, path):
     return body, kinds
 
 
-def editor_library(script_path, meta_path, base):
-    """The editor library's script, esbuild's bundle of its npm packages,
-    headed by the licence of every package esbuild put code of in it (as its
-    metafile names them): the packages ask for their notices wherever their
-    code goes."""
+def bundle_with_notices(script_path, base):
+    """A script esbuild bundled, headed by the licence of every npm package
+    esbuild put code of in it (as its metafile beside it names them): the
+    packages ask for their notices wherever their code goes."""
+    meta_path = os.path.splitext(script_path)[0] + ".json"
     with open(meta_path, encoding="utf-8") as f:
         outputs = json.load(f)["outputs"]
     inputs = {path for output in outputs.values() for path, used in output["inputs"].items() if used["bytesInOutput"] > 0}
@@ -217,8 +117,6 @@ def editor_library(script_path, meta_path, base):
             continue
         at = len(parts) - 1 - parts[::-1].index("node_modules")
         packages.add("/".join(parts[:at + (3 if parts[at + 1].startswith("@") else 2)]))
-    if not packages:
-        fail(f"{meta_path} names no npm package")
     notices = []
     for package in sorted(packages):
         folder = os.path.join(base, package)
@@ -234,11 +132,9 @@ def editor_library(script_path, meta_path, base):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "style", "page-entry", "worker-script", "zip-script", "zip-licence", "table-notice",
-                 "module", "guide", "page-guide", "editor-library", "editor-meta", "editor-packages", "version",
-                 "output"):
+    for name in ("template", "style", "editor-library", "page-script", "worker-script", "packages", "module",
+                 "table-notice", "guide", "page-guide", "version", "output"):
         parser.add_argument("--" + name, required=True)
-    parser.add_argument("--page-module", action="append", default=[])
     args = parser.parse_args()
 
     template = read(args.template)
@@ -247,18 +143,18 @@ def main():
     # editor starts: the policy lets in those that carry its nonce (which the
     # editor module reads from the policy), a value the page's content gives,
     # so that the same sources still give the same page.
-    library = editor_library(args.editor_library, args.editor_meta, args.editor_packages)
-    page_script = raw_text_content(library + "\n" + bundle(args.page_entry, args.page_module), "the page's script")
+    library = bundle_with_notices(args.editor_library, args.packages)
+    page_script = raw_text_content(library + "\n" + bundle_with_notices(args.page_script, args.packages),
+                                   "the page's script")
     nonce = base64.b64encode(hashlib.sha256((style + page_script).encode("utf-8")).digest()[:18]).decode("ascii")
     # The worker's own code first: it sets up Module before the module reads it.
-    # The zip library's licence asks for its notice wherever its code goes.
-    zip_library = "/*! fflate\n" + read(args.zip_licence).replace("*/", "* /") + "*/\n" + read(args.zip_script)
     # The core carries the disc catalogue's serial table, shared under CC BY-SA:
     # its attribution and the licence's address go with it (the notice up to
     # the licence's own text, which the address stands for).
     notice = read(args.table_notice).split("\nAttribution-ShareAlike 4.0 International\n")[0].strip()
     core = "/*! " + notice.replace("*/", "* /") + "\n*/\n" + read(args.module)
-    worker = raw_text_content("\n".join([read(args.worker_script), zip_library, core]), "the worker script")
+    worker = raw_text_content("\n".join([bundle_with_notices(args.worker_script, args.packages), core]),
+                              "the worker script")
     guide, kinds = render_guide(page_guide(args.guide, args.page_guide), args.guide)
 
     csp = "; ".join([

@@ -21,10 +21,25 @@ import { FaultText, end, idle, listen, send, setBusy, start, watch, workerNumber
 import { messageLog } from './log.js';
 
 var MaxListBytes = 32768;
+// The rows of thousands of games are made a slice at a time, each of about
+// this long and of this many rows at most, so that the page goes on
+// answering while it makes them, and shows how far it has got.
+var RowSliceMs = 30;
+var MaxRowsPerSlice = 1000;
+// The rows go into bodies of the table of this many each, which the browser
+// lays out only when they come into view, each as tall as its rows would be
+// of one line until it has been.
+var RowsPerBody = 100;
+var RowHeightRem = 2.15;
+// The next slice is a task of its own: a message to itself, which, unlike a
+// timer, a browser does not hold back while the page's tab is in the background.
+var nextSlice = new MessageChannel();
 // Made once: a number format made for each number costs Chromium a millisecond each.
 var Grouped = new Intl.NumberFormat('en-US');
 var Texts = {
   listing: '読み込み中…',
+  readingProgress: '読み込み中',
+  rowsProgress: 'ゲームの表を作成中',
   noGames: 'ゲームが見つかりませんでした。',
   listed: function (games, machine) { return games + '本のゲームが見つかりました（' + machine + '）。入れるゲームを選んで「リストを作る」を押してください。'; },
   listedWithErrors: '読めなかったファイルがあります（下のメッセージを見てください）。',
@@ -60,8 +75,11 @@ var Texts = {
 var buildInput = document.getElementById('build-files');
 var buildDrop = document.getElementById('build-drop');
 var buildStatus = document.getElementById('build-status');
+var progressLine = document.getElementById('build-progress-line');
+var progress = document.getElementById('build-progress');
+var progressLabel = document.getElementById('build-progress-label');
 var buildGames = document.getElementById('build-games');
-var gameRows = document.getElementById('game-rows');
+var gameTable = document.getElementById('game-table');
 var allGames = document.getElementById('all-games');
 var meter = document.getElementById('meter');
 var meterText = document.getElementById('meter-text');
@@ -86,7 +104,7 @@ var messages = messageLog(document.getElementById('build-log-list'));
 var pastedFiles = new WeakSet();
 
 var building = {
-  files: [], sources: 0, id: 0, busy: false, games: [], boxes: [], machine: -1, urls: [],
+  files: [], sources: 0, id: 0, busy: false, games: null, boxes: [], machine: -1, urls: [],
   sent: null,  // the sources the worker has been given, and which worker it is: { sources, worker }
 
   // The last listing's messages: a build says them again, as the command line's build does.
@@ -211,13 +229,15 @@ function listSources() {
   setBuilding(true);
   forgetBuilt();
   clearMessages();
-  gameRows.textContent = '';
-  building.games = [];
+  clearRows();
+  building.games = null;
   building.boxes = [];
   building.listing = null;
   building.plan = null;
   buildGames.hidden = true;
   sayBuild(Texts.listing);
+  // How far the worker has read is not known: the bar says only that it reads.
+  showProgress(Texts.readingProgress, null, 0);
   building.listedAt = performance.now();
   sendWithSources({ type: 'list', id: building.id, console: buildConsole(), plan: planChoices() });
 }
@@ -269,102 +289,177 @@ export function takeSources(list) {
   buildHeading.focus();
 }
 
+function clearRows() {
+  Array.prototype.slice.call(gameTable.tBodies).forEach(function (body) { body.remove(); });
+}
+
+// The bar under the status: `done` of `total`, or, with no total, only that work goes on.
+function showProgress(label, done, total) {
+  progressLabel.textContent = label;
+  if (total === 0) {
+    progress.removeAttribute('value');
+  } else {
+    progress.max = total;
+    progress.value = done;
+  }
+  progressLine.hidden = false;
+}
+
 function listed(m) {
   if (m.id !== building.id) {
     return;
   }
   if (m.changed) {
     // Read anew at a build: the table is the files as they are now.
-    gameRows.textContent = '';
+    clearRows();
     building.boxes = [];
     building.plan = null;
     clearMessages();
   }
   building.machine = m.machine;
   building.games = m.games;
-  building.listing = { failed: m.failed, diagnostics: m.diagnostics, hidden: m.hidden };
+  building.listing = null;
   addMessages(m.diagnostics, m.hidden);
-  // The rows are made apart from the page and put in at once.
-  var made = document.createDocumentFragment();
-  m.games.forEach(function (game, i) {
-    var row = document.createElement('tr');
-    made.appendChild(row);
-    var tick = row.insertCell();
-    var box = document.createElement('input');
-    box.type = 'checkbox';
-    box.checked = true;
-    box.id = 'game-' + i;
-    box.setAttribute('aria-label', Texts.gameBox(game.title));
-    box.addEventListener('change', chosenChanged);
-    tick.appendChild(box);
-    building.boxes.push(box);
-    var title = document.createElement('th');
-    title.scope = 'row';
-    title.id = 'game-title-' + i;
-    title.textContent = game.title;
-    row.appendChild(title);
-    // What the box's name leaves out, said with it: the files merged, the game it may be the same disc as.
-    var described = [];
-    if (game.sources.length > 1) {
-      row.classList.add('merged');
-      var merged = document.createElement('span');
-      merged.className = 'row-note merged-note';
-      merged.id = 'game-merged-' + i;
-      merged.textContent = Texts.merged(game.sources.length);
-      title.appendChild(merged);
-      described.push(merged.id, 'game-sources-' + i);
-    }
-    if (game.undecided.length > 0) {
-      row.classList.add('undecided');
-      var undecided = document.createElement('span');
-      undecided.className = 'row-note undecided-note';
-      undecided.id = 'game-undecided-' + i;
-      var mark = document.createElement('span');
-      mark.className = 'mark';
-      mark.textContent = Texts.undecidedMark;
-      undecided.appendChild(mark);
-      undecided.appendChild(document.createTextNode(' ' + Texts.undecided(game.undecided, game.why)));
-      title.appendChild(undecided);
-      described.push(undecided.id);
-    }
-    if (described.length > 0) {
-      box.setAttribute('aria-describedby', described.join(' '));
-    }
-    [game.groups, game.codes].forEach(function (n) {
-      var cell = row.insertCell();
-      cell.className = 'number detail';
-      cell.textContent = String(n);
-    });
-    var size = row.insertCell();
-    size.className = 'number';
-    size.textContent = Texts.bytes(game.bytes);
-    var from = row.insertCell();
-    from.className = 'sources-cell';
-    from.id = 'game-sources-' + i;
-    if (game.sources.length > 1) {
-      // The files of a merged game one under the other, the first (whose title it has) first.
-      var files = document.createElement('ul');
-      files.className = 'source-files';
-      game.sources.forEach(function (source) {
-        var file = document.createElement('li');
-        file.textContent = source;
-        files.appendChild(file);
-      });
-      from.appendChild(files);
-    } else {
-      from.textContent = game.sources[0];
-    }
-  });
-  gameRows.appendChild(made);
+  // The table is shown as its rows are made, each slice's rows laid out as
+  // they come (a table of thousands shown at once would hold the page), and
+  // so is the plan of them all. Games may be ticked while the rest come:
+  // the plan follows once every row is in.
   allGames.checked = true;
-  buildGames.hidden = m.games.length === 0;
-  var text = m.games.length ? Texts.listed(m.games.length, ConsoleNames[m.machine]) : Texts.noGames;
+  allGames.indeterminate = false;
+  buildGames.hidden = m.games.count === 0;
+  showPlan(m.plan);
+  var undecided = new Map(m.games.undecided.map(function (entry) { return [entry[0], entry]; }));
+  var made = 0;
+  function makeSlice() {
+    if (m.id !== building.id) {
+      return;  // the files were read again meanwhile
+    }
+    var until = performance.now() + RowSliceMs;
+    var end = Math.min(m.games.count, made + MaxRowsPerSlice);
+    var body = gameTable.tBodies[gameTable.tBodies.length - 1];
+    while (made < end && (made % 8 !== 0 || performance.now() < until)) {
+      if (made % RowsPerBody === 0) {
+        body = gameTable.createTBody();
+        body.setAttribute('role', 'rowgroup');
+        body.style.containIntrinsicSize = 'auto ' + Math.min(RowsPerBody, m.games.count - made) * RowHeightRem + 'rem';
+      }
+      body.appendChild(gameRow(gameAt(m.games, made, undecided), made));
+      made += 1;
+    }
+    if (made < m.games.count) {
+      showProgress(Texts.rowsProgress, made, m.games.count);
+      nextSlice.port1.onmessage = makeSlice;
+      nextSlice.port2.postMessage(null);
+    } else {
+      rowsMade(m);
+    }
+  }
+  makeSlice();
+}
+
+// Game i of the columns the worker sends (`undecided` by game).
+function gameAt(games, i, undecided) {
+  var files = [];
+  for (var at = games.firstSource[i]; at < games.firstSource[i + 1]; at++) {
+    files.push(games.sourceFiles[games.sourceList[at]]);
+  }
+  var others = undecided.get(i);
+  return {
+    title: games.titles[i], groups: games.groups[i], codes: games.codes[i], bytes: games.bytes[i], sources: files,
+    undecided: others ? others[1] : [], why: others ? others[2] : 0,
+  };
+}
+
+// A game's row: its box, its title with what the box's name leaves out
+// (the files merged, the game it may be the same disc as), its counts and
+// size, and the files it was read from.
+function gameRow(game, i) {
+  var row = document.createElement('tr');
+  row.setAttribute('role', 'row');
+  var tick = row.insertCell();
+  tick.setAttribute('role', 'cell');
+  var box = document.createElement('input');
+  box.type = 'checkbox';
+  // Unless every game was unticked while the rows were being made.
+  box.checked = allGames.checked || allGames.indeterminate;
+  box.id = 'game-' + i;
+  box.setAttribute('aria-label', Texts.gameBox(game.title));
+  box.addEventListener('change', chosenChanged);
+  tick.appendChild(box);
+  building.boxes.push(box);
+  var title = document.createElement('th');
+  title.scope = 'row';
+  title.setAttribute('role', 'rowheader');
+  title.id = 'game-title-' + i;
+  title.textContent = game.title;
+  row.appendChild(title);
+  var described = [];
+  if (game.sources.length > 1) {
+    row.classList.add('merged');
+    var merged = document.createElement('span');
+    merged.className = 'row-note merged-note';
+    merged.id = 'game-merged-' + i;
+    merged.textContent = Texts.merged(game.sources.length);
+    title.appendChild(merged);
+    described.push(merged.id, 'game-sources-' + i);
+  }
+  if (game.undecided.length > 0) {
+    row.classList.add('undecided');
+    var undecided = document.createElement('span');
+    undecided.className = 'row-note undecided-note';
+    undecided.id = 'game-undecided-' + i;
+    var mark = document.createElement('span');
+    mark.className = 'mark';
+    mark.textContent = Texts.undecidedMark;
+    undecided.appendChild(mark);
+    undecided.appendChild(document.createTextNode(' ' + Texts.undecided(game.undecided, game.why)));
+    title.appendChild(undecided);
+    described.push(undecided.id);
+  }
+  if (described.length > 0) {
+    box.setAttribute('aria-describedby', described.join(' '));
+  }
+  [game.groups, game.codes].forEach(function (n) {
+    var cell = row.insertCell();
+    cell.setAttribute('role', 'cell');
+    cell.className = 'number detail';
+    cell.textContent = String(n);
+  });
+  var size = row.insertCell();
+  size.setAttribute('role', 'cell');
+  size.className = 'number';
+  size.textContent = Texts.bytes(game.bytes);
+  var from = row.insertCell();
+  from.setAttribute('role', 'cell');
+  from.className = 'sources-cell';
+  from.id = 'game-sources-' + i;
+  if (game.sources.length > 1) {
+    // The files of a merged game one under the other, the first (whose title it has) first.
+    var files = document.createElement('ul');
+    files.className = 'source-files';
+    game.sources.forEach(function (source) {
+      var file = document.createElement('li');
+      file.textContent = source;
+      files.appendChild(file);
+    });
+    from.appendChild(files);
+  } else {
+    from.textContent = game.sources[0];
+  }
+  return row;
+}
+
+// Every row is in: the status says what was found, and games ticked or
+// unticked while the rows came are planned now.
+function rowsMade(m) {
+  progressLine.hidden = true;
+  building.listing = { failed: m.failed, diagnostics: m.diagnostics, hidden: m.hidden };
+  showAllGames(chosenGames());
+  var text = m.games.count ? Texts.listed(m.games.count, ConsoleNames[m.machine]) : Texts.noGames;
   text = m.failed ? text + ' ' + Texts.listedWithErrors : text;
   sayBuild(m.changed ? Texts.changedSinceRead(m.changed) + ' ' + text : text);
-  // Choices changed while the files were read ask for a plan of their own.
-  if (m.plan.id === building.planId) {
-    showPlan(m.plan);
-  } else {
+  // Choices changed while the files were read or the rows made ask for a plan of their own.
+  if (m.plan.id !== building.planId) {
     planAgain();
   }
   // Two times from the files chosen: to the table put in, and to it drawn on
@@ -416,7 +511,7 @@ function showPlan(plan) {
     // Each title whole on a line where it fits.
     part.games.forEach(function (i, n) {
       var title = document.createElement('span');
-      title.textContent = building.games[i].title + (n + 1 < part.games.length ? '、' : '');
+      title.textContent = building.games.titles[i] + (n + 1 < part.games.length ? '、' : '');
       games.appendChild(title);
     });
     var size = row.insertCell();
@@ -454,10 +549,13 @@ function planAgain() {
   sendWithSources(choices);
 }
 
-function chosenChanged() {
-  var chosen = chosenGames();
+function showAllGames(chosen) {
   allGames.checked = chosen.length === building.boxes.length;
   allGames.indeterminate = chosen.length > 0 && chosen.length < building.boxes.length;
+}
+
+function chosenChanged() {
+  showAllGames(chosenGames());
   planAgain();
 }
 
@@ -526,6 +624,7 @@ function built(m) {
 // job: the page says so and starts a new worker.
 function workerFailed(fault) {
   console.error('quvconv: the worker failed: ' + (fault.reason || fault));
+  progressLine.hidden = true;
   sayBuild(FaultText);
   end();
   start();

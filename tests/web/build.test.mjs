@@ -75,7 +75,7 @@ async function build(page) {
 }
 
 async function gameRows(page) {
-  return page.$$eval('#game-rows tr', (rows) => rows.map((row) => ({
+  return page.$$eval('#game-table tbody tr', (rows) => rows.map((row) => ({
     chosen: row.querySelector('input').checked,
     title: row.cells[1].firstChild.textContent,
     bytes: Number(row.cells[4].textContent.replace(/[^0-9]/g, '')),
@@ -86,7 +86,7 @@ async function gameRows(page) {
 // Each row's title, its files, and what its box says besides its name (its
 // accessible description: the files merged, the games it may be one disc with).
 async function gameRowNotes(page) {
-  return page.$$eval('#game-rows tr', (rows) => rows.map((row) => {
+  return page.$$eval('#game-table tbody tr', (rows) => rows.map((row) => {
     const box = row.querySelector('input');
     const ids = (box.getAttribute('aria-describedby') || '').split(' ').filter(Boolean);
     return {
@@ -132,7 +132,7 @@ async function planShown(page) {
 // Ticks the games numbered in `games` (all for 'all') and chooses the form,
 // the name and the split; returns once the plan of these choices is on show.
 async function chooseBuild(page, { games, form, name, split }) {
-  for (const [i, box] of (await page.$$('#game-rows input')).entries()) {
+  for (const [i, box] of (await page.$$('#game-table tbody input')).entries()) {
     if ((await box.evaluate((b) => b.checked)) !== (games === 'all' || games.includes(i + 1))) {
       // Clear of the meter, which stays in sight at the bottom.
       await box.evaluate((b) => b.scrollIntoView({ block: 'center' }));
@@ -155,6 +155,72 @@ async function saveLinks(page) {
 
 for (const { name: browserName, readsChangedFile } of browsers) {
   describe(browserName, () => {
+    test('a list of thousands of games: the reading and the rows shown as they go, made a slice at a time, a game unticked meanwhile kept so', async (t) => {
+      const work = temporaryFolder(t);
+      writeBigList(path.join(work, 'many.txt'), 3000, { groups: 1 });
+
+      const browser = await launch(t, browserName);
+      const page = await openPage(browser);
+      await page.click('input[name="build-console"][value="0"]');
+      // What a person sees while the list is read: the bar under the status at each change, and how
+      // many rows each task of the page puts in (a mutation record is delivered at the end of its task).
+      // As soon as the first rows are in, the first game is unticked, as a person may while the rest come.
+      await page.evaluate(() => {
+        const line = document.getElementById('build-progress-line');
+        const bar = document.getElementById('build-progress');
+        const seen = { bar: [], rowsPerTask: [] };
+        window.quvSeen = seen;
+        new MutationObserver(() => {
+          seen.bar.push({
+            shown: !line.hidden, label: line.querySelector('label').textContent,
+            value: bar.hasAttribute('value') ? bar.value : null, max: bar.max,
+          });
+        }).observe(line, { attributes: true, childList: true, subtree: true, characterData: true });
+        new MutationObserver((records) => {
+          const rows = records.flatMap((record) => Array.from(record.addedNodes)).filter((node) => node.nodeName === 'TR').length;
+          if (rows > 0) {
+            seen.rowsPerTask.push(rows);
+            if (seen.rowsPerTask.length === 1) {
+              document.getElementById('game-0').click();
+            }
+          }
+        }).observe(document.getElementById('game-table'), { childList: true, subtree: true });
+      });
+      await chooseSources(page, [path.join(work, 'many.txt')]);
+      const seen = await page.evaluate(() => window.quvSeen);
+
+      assert.equal(seen.bar[0].shown, true, 'the bar is shown as the file is read');
+      assert.deepEqual([seen.bar[0].label, seen.bar[0].value], ['読み込み中', null], 'the worker reads: no share is known');
+      const making = seen.bar.filter((b) => b.shown && b.label === 'ゲームの表を作成中');
+      assert.ok(making.length > 0, JSON.stringify(seen.bar));
+      assert.ok(making.every((b) => b.max === 3000 && b.value > 0 && b.value < 3000), JSON.stringify(making));
+      assert.ok(seen.rowsPerTask.length > 1, `rows put in by ${seen.rowsPerTask.length} task(s)`);
+      assert.equal(seen.rowsPerTask.reduce((a, b) => a + b, 0), 3000);
+      assert.equal(await page.$eval('#build-progress-line', (line) => line.hidden), true);
+
+      // The table the command line lists, less the first game, and the meter and the build of the rest.
+      const listed = commandLine(work, ['list', 'many.txt']);
+      const games = listed.filter((row) => row.number !== undefined);
+      assert.deepEqual(await gameRows(page), games.map((game, i) => ({
+        chosen: i > 0, title: game.title, bytes: game.bytes, sources: game.sources.join('、'),
+      })));
+      assert.match(await page.$eval('#build-status', (status) => status.textContent), /^3000本のゲームが見つかりました/);
+      assert.deepEqual(await page.$eval('#all-games', (box) => [box.checked, box.indeterminate]), [false, true]);
+      // The bytes of the list of the games numbered, far over the limit: the command line says by how much.
+      const listBytes = (numbers) => 32768 + commandLine(work, ['build', '-o', 'out.bin', '--dry-run',
+        ...numbers.flatMap((n) => ['--game', String(n)]), 'many.txt']).find((row) => row.kind === 'build-too-large').value;
+      const numbers = games.map((game) => game.number);
+      await page.waitForFunction((bytes) => document.getElementById('meter-text').dataset.bytes === String(bytes), {},
+        listBytes(numbers.slice(1)));
+      // The last game unticked, far down the table: the meter follows.
+      await page.$eval('#game-2999', (box) => box.scrollIntoView({ block: 'center' }));
+      await page.click('#game-2999');
+      await page.waitForFunction((bytes) => document.getElementById('meter-text').dataset.bytes === String(bytes), {},
+        listBytes(numbers.slice(1, -1)));
+      await accessibleAtBothWidths(page, 'thousands of games');
+      assert.deepEqual(await networkAndErrors(page), { foreign: [], violations: [], problems: [] });
+    });
+
     test('many cheat files: their messages grouped per file, the meter clear of the focused box and spoken, the focus on what was built', async (t) => {
       const work = temporaryFolder(t);
       // Each file a game of two cheats, one of which the device cannot take: a warning each.

@@ -9,7 +9,9 @@
 // bytes to a worker as this page does (each file read on its own, the
 // buffers handed over) and times it until the worker has them, without the
 // core, the page's script or the table.
-//   node measure-build.mjs PAGE CLI GENCHEATS [RUNS]
+//   node measure-build.mjs PAGE CLI GENCHEATS [RUNS] [LIST]
+// With LIST (a large text list, such as quvconv-genlist writes), that one
+// file is measured instead of the generated cheat files.
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -18,14 +20,17 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const [pagePath, cli, gencheats, runsText] = process.argv.slice(2);
+const [pagePath, cli, gencheats, runsText, list] = process.argv.slice(2);
 const runs = Number(runsText || 5);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quvconv-measure-build-'));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quvconv-browsers-'));
 const cheats = path.join(work, 'cheats');
 fs.mkdirSync(cheats);
-execFileSync(gencheats, ['200', '1', cheats]);
-const files = fs.readdirSync(cheats).filter((name) => name.endsWith('.cht')).sort().map((name) => path.join(cheats, name));
+if (!list) {
+  execFileSync(gencheats, ['200', '1', cheats]);
+}
+const files = list ? [path.resolve(list)]
+  : fs.readdirSync(cheats).filter((name) => name.endsWith('.cht')).sort().map((name) => path.join(cheats, name));
 
 let cliBest = Infinity;
 for (let i = 0; i < runs; i++) {
@@ -80,11 +85,11 @@ for (const name of ['chromium', 'firefox']) {
     await page.click('input[name="build-console"][value="0"]');
     const input = await page.$('#build-files');
     await input.uploadFile(...files);
-    await page.waitForFunction(() => document.body.dataset.listed, { timeout: 120000 });
+    await page.waitForFunction(() => document.body.dataset.listed, { timeout: 300000 });
     pageBest[name] = Math.min(pageBest[name], Number(await page.evaluate(() => document.body.dataset.listedMs)));
     await page.waitForFunction(() => document.body.dataset.shownMs, { timeout: 120000 });
     shownBest[name] = Math.min(shownBest[name], Number(await page.evaluate(() => document.body.dataset.shownMs)));
-    games = await page.$$eval('#game-rows tr', (rows) => rows.length);
+    games = await page.$$eval('#game-table tbody tr', (rows) => rows.length);
     await page.close();
     const bare = await browser.newPage();
     await bare.goto(pathToFileURL(barePage).href);
@@ -97,7 +102,7 @@ for (const name of ['chromium', 'firefox']) {
 }
 fs.rmSync(work, { recursive: true, force: true });
 fs.rmSync(profile, { recursive: true, force: true });
-console.log(`200 cheat files (${games} games in the table), best of ${runs}:`);
+console.log(`${list ? path.basename(list) : '200 cheat files'} (${games} games in the table), best of ${runs}:`);
 for (const [name, best] of Object.entries(pageBest)) {
   console.log(`${name}: chosen -> table ${best} ms, -> drawn ${shownBest[name]} ms; ` +
     `the files alone to a bare worker ${bareBest[name]} ms; quvconv-cli list ${cliBest.toFixed(0)} ms; ` +

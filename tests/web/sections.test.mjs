@@ -87,7 +87,7 @@ for (const { name: browserName } of browsers) {
       const listed = await page.evaluate(() => document.body.dataset.listed);
       await page.click('input[name="build-console"][value="0"]');
       await page.waitForFunction((previous) => document.body.dataset.listed !== previous, {}, listed);
-      assert.deepEqual(await page.$$eval('#game-rows th', (titles) => titles.map((title) => title.textContent)),
+      assert.deepEqual(await page.$$eval('#game-table tbody th', (titles) => titles.map((title) => title.textContent)),
         ['SLUS-99999']);
       await accessibleAtBothWidths(page, 'a cheat file moved to the builder');
 
