@@ -63,8 +63,9 @@ ConversionOutcome RunImport(const JobRequest& request, ConversionHost& host)
         try {
             JobSource given = source;
             given.Format = request.Format;
-            const TakenSource taken = TakeSource(given);
-            if (&source == &request.Sources.front()) {
+            const bool first = &source == &request.Sources.front();
+            const TakenSource taken = TakeSource(given, first);
+            if (first) {
                 time = taken.Modified;
             }
             ListGame game = ReadCheatGame(taken, machine, request.Title, TitleNote::Said, tracked);

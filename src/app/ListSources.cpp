@@ -26,14 +26,15 @@ struct Taking {
     std::optional<ConversionError> Refusal;
 };
 
-Taking Take(const JobSource& given)
+// The first source's time is the one a list written from them carries.
+Taking Take(const JobSource& given, bool first)
 {
     // What the builder does not read is not opened: it is refused by its name.
     if (!given.Format && !FileKindOfName(given.Path)) {
         return {TakenSource{.Path = given.Path}, std::nullopt};
     }
     try {
-        return {TakeSource(given), std::nullopt};
+        return {TakeSource(given, first), std::nullopt};
     } catch (const ConversionError& error) {
         return {std::nullopt, error};
     }
@@ -208,7 +209,7 @@ private:
         if (index >= sources_.size()) {
             return false;
         }
-        Taking taking = index < ahead_.size() ? std::move(ahead_[index]) : Take(sources_[index]);
+        Taking taking = index < ahead_.size() ? std::move(ahead_[index]) : Take(sources_[index], index == 0);
         SourceOutcome read = ReadOne(sources_[index], std::move(taking), console_, stop_);
         {
             std::lock_guard lock(mutex_);
@@ -241,7 +242,7 @@ ReadSourcesResult ReadSources(std::span<const JobSource> sources, std::optional<
     std::vector<Taking> ahead;
     if (!console) {
         for (const JobSource& given : sources) {
-            ahead.push_back(Take(given));
+            ahead.push_back(Take(given, ahead.empty()));
             const std::optional<TakenSource>& taken = ahead.back().Source;
             if (taken && taken->Role == SourceRole::List && taken->Console) {
                 result.Console = taken->Console;

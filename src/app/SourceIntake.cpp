@@ -48,7 +48,7 @@ std::optional<Machine> ListConsole(std::string_view bytes, Direction direction)
 
 }  // namespace
 
-TakenSource TakeSource(const JobSource& source)
+TakenSource TakeSource(const JobSource& source, bool withTime)
 {
     TakenSource taken{.Path = source.Path};
     if (source.Stream != nullptr) {
@@ -63,14 +63,17 @@ TakenSource TakeSource(const JobSource& source)
         if (file.Stream().bad()) {
             throw ConversionError::SourceUnreadable(SystemReason(file.LastError()));
         }
-        taken.Modified = file.ModificationTime().value_or(SourceTime{});
+        if (withTime) {
+            taken.Modified = file.ModificationTime().value_or(SourceTime{});
+        }
     }
     taken.Role = RoleOf(source, taken.Bytes);
     if (taken.Role == SourceRole::List) {
         taken.Direction = DirectionOfName(source.Path);
         taken.Console = ListConsole(taken.Bytes, *taken.Direction);
     } else if (taken.Role == SourceRole::CheatFile) {
-        taken.Format = source.Format.value_or(DetectCheatFormat(taken.Bytes));
+        // Not value_or: the lines are looked through only when no format was given.
+        taken.Format = source.Format ? *source.Format : DetectCheatFormat(taken.Bytes);
     }
     return taken;
 }
@@ -78,7 +81,7 @@ TakenSource TakeSource(const JobSource& source)
 ListGame ReadCheatGame(const TakenSource& source, Machine machine, std::u16string_view givenTitle, TitleNote note,
                        ConversionHost& host, GameIdentity* identity)
 {
-    const CheatFormat format = source.Format.value_or(DetectCheatFormat(source.Bytes));
+    const CheatFormat format = source.Format ? *source.Format : DetectCheatFormat(source.Bytes);
     const CheatFile file = ReadCheatFile(source.Bytes, format);
     const std::u16string& path = source.Path;
     ReportRemarks(file, path, host);

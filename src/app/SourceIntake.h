@@ -26,7 +26,7 @@ enum class SourceRole {
 struct TakenSource {
     std::u16string Path;
     std::string Bytes{};  // the whole source
-    SourceTime Modified{};
+    SourceTime Modified{};  // when asked for (TakeSource)
     SourceRole Role = SourceRole::Unknown;
     // A list's, from its name (a binary list named ".txt" is still read as text, and refused there).
     std::optional<quv::Direction> Direction{};
@@ -42,7 +42,9 @@ struct TakenSource {
 // (ePSXe names its files so); ".txt" and ".bin" are lists; any other name
 // is of no kind this program tells (import reads it as a cheat file). Raises
 // SourceUnreadable, with the system's reason, when the file cannot be read.
-TakenSource TakeSource(const JobSource& source);
+// The file's time is read only with `withTime`: only the first source's is
+// ever written (a list's header line), and each costs a time-zone lookup.
+TakenSource TakeSource(const JobSource& source, bool withTime);
 
 // Whether a cheat file's game is said to have been titled other than the
 // file: import says so, as the list it writes is where the title is first
